@@ -5,7 +5,7 @@ SB_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev libpcg-cpp-dev
     qt6-base-dev qt6-base-dev-tools libqt6test6 libqt6svg6 qt6-translations-l10n qt6-qpa-plugins
     libgl-dev fonts-liberation fontconfig locales-all
-    xvfb xauth x11-utils imagemagick desktop-file-utils
+    xvfb xauth x11-utils xdotool openbox imagemagick desktop-file-utils
     clang libclang-rt-14-dev valgrind
 )
 
