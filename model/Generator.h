@@ -1,0 +1,36 @@
+// One signal generator of the bench: its kind and parameters, and the synthesis of its
+// samples (harmonic, noise of the uniform kind, Gaussian noise) from the shared Random31.
+#pragma once
+
+// In the order of the generator dialog's kind list.
+enum TGeneratorKind { gkOff, gkHarmonic, gkUniformNoise, gkGaussNoise };
+
+class TGenerator
+{
+public:
+    // Parameters, written by the dialogs (which keep them in range).
+    TGeneratorKind Kind = gkOff;
+    double Amplitude = 0.0;      // mV
+    double Frequency = 0.0;      // kHz
+    double InitialPhase = 0.0;   // degrees
+    bool RandomPhase = false;
+    double Sigma = 0.0;          // mV, noise level
+    double SamplingPeriod = 0.005; // ms
+
+    // Synthesis state, reset by Prepare and advanced by NextSample.
+    double PhaseStep = 0.0;      // radians per sample
+    double SampleIndex = 0.0;    // harmonic samples since Prepare; a double on purpose
+    double StartPhase = 0.0;     // radians
+
+    // Starts a run; draws one random number when RandomPhase is set, whatever the kind.
+    void Prepare();
+    // The next sample in mV; the noise kinds draw 50 random numbers each time.
+    double NextSample();
+};
+
+// The piecewise approximation of the normal distribution function used by the uniform kind;
+// its two branches do not meet at 0.
+double ApproxNormalCdf(double x);
+
+// Sum of 50 draws, each mapped to [-0.5, 0.5), accumulated in draw order.
+double CentredUniformSum();
