@@ -4,7 +4,7 @@
 // overlaps: the bins whose window lies strictly inside the segment's span all get the same
 // fraction delta/|b - a| (one vectorisable add each); the few bins at its ends, where an
 // edge may equal an end, take SegmentFraction itself. Skipped bins would have added ±0,
-// which leaves a sum that starts at +0 unchanged.
+// which leaves a sum that starts at +0 unchanged. Converged bins leave the pass.
 #include "Views.h"
 
 #include "Estimator.h"
@@ -115,14 +115,20 @@ std::vector<double> HistogramBins(const double *x, int n, double lo, double h, i
     const TEdgeLocator lower(edges.Lower, edges.Lower[0], h);
     const TEdgeLocator upper(edges.Upper, edges.Upper[0], h);
 
-    // Running sums of every bin; a bin that stops keeps adding here harmlessly, its value
-    // is taken at the stop.
+    // The bins still summing, packed in index order so that the bins a segment crosses whole
+    // stay one contiguous run once the converged ones have dropped out. rank[i] is the packed
+    // position of the first running bin with index >= i.
+    std::vector<int> index(binCount);
+    std::vector<double> level = edges.Level;
     std::vector<double> sums(binCount, 0.0);
     std::vector<double> previous(binCount, 0.0);
-    std::vector<int> running(binCount);
-    for (int i = 0; i < binCount; ++i)
-        running[i] = i;
-    double *const sum = sums.data();
+    std::vector<int> rank(binCount + 1);
+    for (int i = 0; i < binCount; ++i) {
+        index[i] = i;
+        rank[i] = i;
+    }
+    rank[binCount] = binCount;
+    int running = binCount;
 
     long long m = 0;
     long long checkpoint = 40000;
@@ -131,45 +137,59 @@ std::vector<double> HistogramBins(const double *x, int n, double lo, double h, i
         const double b = x[k];
         const double spanLo = std::min(a, b);
         const double spanHi = std::max(a, b);
-        // Bins with Upper < spanLo or Lower > spanHi give 0 (both ends on one side).
-        const int first = upper.firstNotBelow(spanLo);
-        const int last = lower.firstAbove(spanHi);
-        // Bins with Lower > spanLo and Upper < spanHi are crossed whole.
-        const int wholeBegin = lower.firstAbove(spanLo);
-        const int wholeEnd = upper.firstNotBelow(spanHi);
+        // Bins with Upper < spanLo or Lower > spanHi give 0 (both ends on one side); bins
+        // with Lower > spanLo and Upper < spanHi are crossed whole.
+        const int first = rank[upper.firstNotBelow(spanLo)];
+        const int last = rank[lower.firstAbove(spanHi)];
+        const int wholeBegin = rank[lower.firstAbove(spanLo)];
+        const int wholeEnd = rank[upper.firstNotBelow(spanHi)];
+        double *const sum = sums.data();
+        const double *const levels = level.data();
         if (wholeBegin < wholeEnd) {
-            for (int i = first; i < wholeBegin; ++i)
-                sum[i] += SegmentFraction(h, edges.Level[i], a, b);
+            for (int c = first; c < wholeBegin; ++c)
+                sum[c] += SegmentFraction(h, levels[c], a, b);
             const double whole = h / std::fabs(b - a);
-            for (int i = wholeBegin; i < wholeEnd; ++i)
-                sum[i] += whole;
-            for (int i = wholeEnd; i < last; ++i)
-                sum[i] += SegmentFraction(h, edges.Level[i], a, b);
+            for (int c = wholeBegin; c < wholeEnd; ++c)
+                sum[c] += whole;
+            for (int c = wholeEnd; c < last; ++c)
+                sum[c] += SegmentFraction(h, levels[c], a, b);
         } else {
-            for (int i = first; i < last; ++i)
-                sum[i] += SegmentFraction(h, edges.Level[i], a, b);
+            for (int c = first; c < last; ++c)
+                sum[c] += SegmentFraction(h, levels[c], a, b);
         }
         ++m;
         if (m == checkpoint) {
             const double count = static_cast<double>(m);
-            std::size_t kept = 0;
-            for (const int i : running) {
-                const double mean = sum[i] / count;
-                if (mean > 0.0 && std::fabs(mean - previous[i]) / mean < 0.01) {
-                    bins[i] = mean / h;
+            int kept = 0;
+            for (int c = 0; c < running; ++c) {
+                const double mean = sums[c] / count;
+                if (mean > 0.0 && std::fabs(mean - previous[c]) / mean < 0.01) {
+                    bins[index[c]] = mean / h;
                 } else {
-                    previous[i] = mean;
-                    running[kept++] = i;
+                    index[kept] = index[c];
+                    level[kept] = level[c];
+                    sums[kept] = sums[c];
+                    previous[kept] = mean;
+                    ++kept;
                 }
             }
-            running.resize(kept);
-            if (running.empty())
+            if (kept == 0)
                 return bins;
+            if (kept < running) {
+                running = kept;
+                int c = 0;
+                for (int i = 0; i < binCount; ++i) {
+                    rank[i] = c;
+                    if (c < running && index[c] == i)
+                        ++c;
+                }
+                rank[binCount] = c;
+            }
             checkpoint += 5000;
         }
     }
     const double count = static_cast<double>(m);
-    for (const int i : running)
-        bins[i] = sum[i] / count / h;
+    for (int c = 0; c < running; ++c)
+        bins[index[c]] = sums[c] / count / h;
     return bins;
 }

@@ -1,0 +1,106 @@
+// Speed of the model: a run against the bare random draws it is made of, the single-pass
+// histogram against one estimate per bin, and one estimate on a full realization.
+#include "Bench.h"
+#include "Estimator.h"
+#include "Random31.h"
+#include "Views.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+constexpr int FullLength = 100000;
+
+void setGaussTen(TBench &bench, double sigma)
+{
+    for (TGenerator &g : bench.Generators) {
+        g.Kind = gkGaussNoise;
+        g.Sigma = sigma;
+    }
+    bench.RealizationLength = FullLength;
+}
+
+// Ten Gaussian generators of 10 mV, computed once for all the estimator benchmarks.
+const TBench &gaussTenBench()
+{
+    static const TBench bench = [] {
+        TBench b;
+        setGaussTen(b, 10.0);
+        SeedRandom31(20240601);
+        b.ComputeRealization(1.0);
+        return b;
+    }();
+    return bench;
+}
+
+// The histogram at the bin cap: manual width 0.01 on this realization gives far more bins.
+THistogramGrid cappedGrid()
+{
+    const THistogramGrid grid = PlanHistogramGrid(gaussTenBench().RmsValue,
+                                                  {0.01, false, hlHistogramOnly});
+    return grid;
+}
+
+void BM_Random31Draws(benchmark::State &state)
+{
+    SeedRandom31(1);
+    for (auto _ : state) {
+        std::uint32_t mix = 0;
+        for (int k = 0; k < 50000000; ++k)
+            mix ^= Random31();
+        benchmark::DoNotOptimize(mix);
+    }
+}
+BENCHMARK(BM_Random31Draws)->Unit(benchmark::kMillisecond);
+
+void BM_RunBenchGauss10(benchmark::State &state)
+{
+    TBench bench;
+    setGaussTen(bench, 10.0);
+    SeedRandom31(1);
+    for (auto _ : state) {
+        bench.ComputeRealization(1.0);
+        benchmark::DoNotOptimize(bench.EstimateAtLevel(0.0, 0.1));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_RunBenchGauss10)->Unit(benchmark::kMillisecond);
+
+void BM_HistogramSinglePass(benchmark::State &state)
+{
+    const TBench &bench = gaussTenBench();
+    const THistogramGrid grid = cappedGrid();
+    state.counters["bins"] = grid.BinCount;
+    for (auto _ : state) {
+        std::vector<double> bins = HistogramBins(bench.Realization.data(), FullLength,
+                                                 grid.Lo, grid.BinWidth, grid.BinCount);
+        benchmark::DoNotOptimize(bins.data());
+    }
+}
+BENCHMARK(BM_HistogramSinglePass)->Unit(benchmark::kMillisecond);
+
+void BM_HistogramPerBin(benchmark::State &state)
+{
+    const TBench &bench = gaussTenBench();
+    const THistogramGrid grid = cappedGrid();
+    state.counters["bins"] = grid.BinCount;
+    for (auto _ : state) {
+        std::vector<double> bins = HistogramBinsPerBin(bench.Realization.data(), FullLength,
+                                                       grid.Lo, grid.BinWidth, grid.BinCount);
+        benchmark::DoNotOptimize(bins.data());
+    }
+}
+BENCHMARK(BM_HistogramPerBin)->Unit(benchmark::kMillisecond);
+
+void BM_EstimatePdf(benchmark::State &state)
+{
+    const TBench &bench = gaussTenBench();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(EstimatePdf(bench.Realization.data(), FullLength, 0.1, 0.0));
+}
+BENCHMARK(BM_EstimatePdf)->Unit(benchmark::kMicrosecond);
+
+} // namespace
