@@ -1,0 +1,256 @@
+#include "Canvas.h"
+
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+
+namespace {
+
+// Text is measured on a device of the same resolution as every picture (96 dots per inch), so
+// that a width measured before the picture exists matches the text drawn later.
+const QImage &measuringDevice()
+{
+    static const QImage device(1, 1, QImage::Format_RGB32);
+    return device;
+}
+
+} // namespace
+
+QRgb ToQRgb(TColor color)
+{
+    return qRgb(RedOf(color), GreenOf(color), BlueOf(color));
+}
+
+TColor FromQRgb(QRgb rgb)
+{
+    return RGBColor(qRed(rgb), qGreen(rgb), qBlue(rgb));
+}
+
+TFont TFont::Make(const QString &family, int pixelHeight, bool bold, bool italic, TColor color)
+{
+    TFont f;
+    f.Font = QFont(family);
+    f.Font.setPixelSize(pixelHeight);
+    f.Font.setBold(bold);
+    f.Font.setItalic(italic);
+    f.Color = color;
+    return f;
+}
+
+double TFont::PointSize() const
+{
+    if (Font.pointSizeF() > 0)
+        return Font.pointSizeF();
+    return Font.pixelSize() * 72.0 / 96.0;
+}
+
+TCanvas::TCanvas(QImage *image)
+    : m_image(image)
+{
+}
+
+TCanvas::~TCanvas() = default;
+
+void TCanvas::SetImage(QImage *image)
+{
+    m_image = image;
+}
+
+void TCanvas::SetFont(const TFont &font)
+{
+    if (font == m_font)
+        return;
+    m_font = font;
+    m_metrics.reset();
+}
+
+const QFontMetrics &TCanvas::metrics() const
+{
+    if (!m_metrics)
+        m_metrics = std::make_unique<QFontMetrics>(m_font.Font, &measuringDevice());
+    return *m_metrics;
+}
+
+void TCanvas::MoveTo(int x, int y)
+{
+    m_penPos = QPoint(x, y);
+}
+
+void TCanvas::plot(QRgb *bits, qsizetype stride, int x, int y, QRgb pen) const
+{
+    if (x < 0 || y < 0 || x >= m_image->width() || y >= m_image->height())
+        return;
+    QRgb &p = bits[y * stride + x];
+    p = Pen.Mode == pmNotXor ? (~(pen ^ p) & 0x00FFFFFFu) | 0xFF000000u : pen;
+}
+
+// A line wider than one pixel is a run of Width pixels across its major direction at each
+// step, so the pixels of one line never overlap (which keeps the not-XOR mode reversible).
+void TCanvas::run(QRgb *bits, qsizetype stride, int x, int y, bool vertical, QRgb pen) const
+{
+    const int w = std::max(1, Pen.Width);
+    const int from = -(w / 2);
+    for (int k = from; k < from + w; ++k) {
+        if (vertical)
+            plot(bits, stride, x, y + k, pen);
+        else
+            plot(bits, stride, x + k, y, pen);
+    }
+}
+
+void TCanvas::LineTo(int x, int y)
+{
+    const QPoint from = std::exchange(m_penPos, QPoint(x, y));
+    if (!m_image || m_image->isNull())
+        return;
+    // Coordinates far beyond any picture are pulled in so that the step arithmetic below
+    // stays inside 64 bits; such lines are off the picture anyway.
+    constexpr int far = 1 << 28;
+    const QPoint a(std::clamp(from.x(), -far, far), std::clamp(from.y(), -far, far));
+    const QPoint b(std::clamp(x, -far, far), std::clamp(y, -far, far));
+    const long long dx = (long long)b.x() - a.x();
+    const long long dy = (long long)b.y() - a.y();
+    const long long adx = std::llabs(dx), ady = std::llabs(dy);
+    const long long n = std::max(adx, ady);
+    if (n == 0)
+        return;
+    auto *bits = reinterpret_cast<QRgb *>(m_image->bits());
+    const qsizetype stride = m_image->bytesPerLine() / qsizetype(sizeof(QRgb));
+    const QRgb pen = ToQRgb(Pen.Color);
+    const bool xMajor = adx >= ady;
+    const long long minorDelta = xMajor ? dy : dx;
+    const long long aMinor = std::llabs(minorDelta);
+    const int sMajor = (xMajor ? dx : dy) > 0 ? 1 : -1;
+    const int sMinor = minorDelta > 0 ? 1 : -1;
+    // Dotted pens are cosmetic: wider pens draw solid, as on the classic platform.
+    const bool dotted = Pen.Style == psDot && Pen.Width <= 1;
+    // Only the steps whose major coordinate can touch the picture are visited, so a line
+    // running far off the picture costs no more than its visible part.
+    const long long w = std::max(1, Pen.Width);
+    const long long extent = xMajor ? m_image->width() : m_image->height();
+    const long long start = xMajor ? a.x() : a.y();
+    long long iLo = 0, iHi = n - 1;
+    if (sMajor > 0) {
+        iLo = std::max(iLo, -w - start);
+        iHi = std::min(iHi, extent + w - start);
+    } else {
+        iLo = std::max(iLo, start - extent - w);
+        iHi = std::min(iHi, start + w);
+    }
+    for (long long i = iLo; i <= iHi; ++i) {
+        if (dotted && (i & 1))
+            continue;
+        const long long major = i * sMajor;
+        const long long minor = (2 * i * aMinor + n) / (2 * n) * sMinor;
+        const long long px = a.x() + (xMajor ? major : minor);
+        const long long py = a.y() + (xMajor ? minor : major);
+        if (px < -w || py < -w || px > m_image->width() + w || py > m_image->height() + w)
+            continue;
+        run(bits, stride, int(px), int(py), xMajor, pen);
+    }
+}
+
+void TCanvas::FillRect(int x1, int y1, int x2, int y2)
+{
+    if (!m_image || m_image->isNull())
+        return;
+    if (x1 > x2)
+        std::swap(x1, x2);
+    if (y1 > y2)
+        std::swap(y1, y2);
+    x1 = std::max(x1, 0);
+    y1 = std::max(y1, 0);
+    x2 = std::min(x2, m_image->width());
+    y2 = std::min(y2, m_image->height());
+    if (x1 >= x2 || y1 >= y2)
+        return;
+    const QRgb c = ToQRgb(Brush.Color);
+    for (int y = y1; y < y2; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(m_image->scanLine(y));
+        std::fill(line + x1, line + x2, c);
+    }
+}
+
+void TCanvas::Rectangle(int x1, int y1, int x2, int y2)
+{
+    if (x1 > x2)
+        std::swap(x1, x2);
+    if (y1 > y2)
+        std::swap(y1, y2);
+    if (x1 == x2 || y1 == y2)
+        return;
+    FillRect(x1, y1, x2, y2);
+    const QPoint saved = m_penPos;
+    MoveTo(x1, y1);
+    LineTo(x2 - 1, y1);
+    LineTo(x2 - 1, y2 - 1);
+    LineTo(x1, y2 - 1);
+    LineTo(x1, y1);
+    m_penPos = saved;
+}
+
+void TCanvas::Ellipse(int x1, int y1, int x2, int y2)
+{
+    if (!m_image || m_image->isNull())
+        return;
+    QPainter p(m_image);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    if (Pen.Mode == pmNotXor)
+        p.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
+    QPen pen{QColor(ToQRgb(Pen.Color))};
+    pen.setWidth(std::max(1, Pen.Width));
+    pen.setStyle(Pen.Style == psDot && Pen.Width <= 1 ? Qt::DotLine : Qt::SolidLine);
+    p.setPen(pen);
+    p.setBrush(QColor(ToQRgb(Brush.Color)));
+    p.drawEllipse(QRect(QPoint(std::min(x1, x2), std::min(y1, y2)),
+                        QPoint(std::max(x1, x2) - 1, std::max(y1, y2) - 1))
+                      .adjusted(0, 0, -1, -1));
+}
+
+TColor TCanvas::Pixel(int x, int y) const
+{
+    if (!m_image || x < 0 || y < 0 || x >= m_image->width() || y >= m_image->height())
+        return clBlack;
+    return FromQRgb(m_image->pixel(x, y));
+}
+
+void TCanvas::SetPixel(int x, int y, TColor color)
+{
+    if (!m_image || x < 0 || y < 0 || x >= m_image->width() || y >= m_image->height())
+        return;
+    reinterpret_cast<QRgb *>(m_image->scanLine(y))[x] = ToQRgb(color);
+}
+
+int TCanvas::TextWidth(const QString &text) const
+{
+    return metrics().horizontalAdvance(text);
+}
+
+int TCanvas::TextHeight(const QString &text) const
+{
+    Q_UNUSED(text);
+    return metrics().height();
+}
+
+void TCanvas::TextOut(int x, int y, const QString &text)
+{
+    if (!m_image || m_image->isNull())
+        return;
+    FillRect(x, y, x + TextWidth(text), y + TextHeight(text));
+    QPainter p(m_image);
+    p.setFont(m_font.Font);
+    p.setPen(QColor(ToQRgb(m_font.Color)));
+    p.drawText(x, y + metrics().ascent(), text);
+}
+
+void TCanvas::Draw(int x, int y, const QImage &bitmap)
+{
+    if (!m_image || m_image->isNull() || bitmap.isNull())
+        return;
+    QPainter p(m_image);
+    p.drawImage(x, y, bitmap);
+}

@@ -1,0 +1,252 @@
+// The plot component: a widget that owns its picture (a QImage the size of the control) and
+// draws one or more data series in a framed net with grid, tick labels, names and corner
+// pictures; ranges, limits and steppers; a cross-hair feeler; export to a file or clipboard.
+#pragma once
+
+#include "Canvas.h"
+#include "DiagramLayout.h"
+#include "Keeper.h"
+
+#include <QImage>
+#include <QString>
+#include <QWidget>
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <vector>
+
+// The keys and mouse buttons held during a mouse event.
+struct TShiftState
+{
+    Qt::KeyboardModifiers keys;
+    Qt::MouseButtons buttons;
+};
+
+class TDiagram : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr double LimitBound = 100000.0;
+    static constexpr double MinSpan = 0.000001;
+    // Series numbers are 8-bit and so is the list length: 255 series at most.
+    static constexpr int MaxKeepers = 255;
+
+    explicit TDiagram(QWidget *parent = nullptr);
+    ~TDiagram() override;
+
+    // Value <-> pixel of the picture, after the last redraw (truncation toward zero).
+    int MathToPhisX(double x) const;
+    int MathToPhisY(double y) const;
+    double PhisToMathX(int px) const;
+    double PhisToMathY(int py) const;
+
+    // Visible ranges: ordered, at least MinSpan wide, kept inside the limits; redraw.
+    void SetRangeX(double a, double b);
+    void SetRangeY(double a, double b);
+    void SetXmin(double x) { SetRangeX(x, Xmax); }
+    void SetXmax(double x) { SetRangeX(Xmin, x); }
+    void SetYmin(double y) { SetRangeY(y, Ymax); }
+    void SetYmax(double y) { SetRangeY(Ymin, y); }
+    double GetXmin() const { return Xmin; }
+    double GetXmax() const { return Xmax; }
+    double GetYmin() const { return Ymin; }
+    double GetYmax() const { return Ymax; }
+    void SetPrecisionX(int p);
+    void SetPrecisionY(int p);
+    int GetPrecisionX() const { return PrecisionX; }
+    int GetPrecisionY() const { return PrecisionY; }
+
+    // Hard limits within +-LimitBound; the visible range is pulled inside them.
+    void SetLimitX(double a, double b);
+    void SetLimitY(double a, double b);
+    void SetLimitXmin(double x) { SetLimitX(x, LimitXmax); }
+    void SetLimitXmax(double x) { SetLimitX(LimitXmin, x); }
+    void SetLimitYmin(double y) { SetLimitY(y, LimitYmax); }
+    void SetLimitYmax(double y) { SetLimitY(LimitYmin, y); }
+    double GetLimitXmin() const { return LimitXmin; }
+    double GetLimitXmax() const { return LimitXmax; }
+    double GetLimitYmin() const { return LimitYmin; }
+    double GetLimitYmax() const { return LimitYmax; }
+
+    // One bound moved by d, or by the automatic step of its axis (the plot window's steppers).
+    void IncrementXmin(double d) { SetRangeX(Xmin + d, Xmax); }
+    void IncrementXmax(double d) { SetRangeX(Xmin, Xmax + d); }
+    void IncrementYmin(double d) { SetRangeY(Ymin + d, Ymax); }
+    void IncrementYmax(double d) { SetRangeY(Ymin, Ymax + d); }
+    void IncreaseXmin() { IncrementXmin(stepX()); }
+    void ReduceXmin() { IncrementXmin(-stepX()); }
+    void IncreaseXmax() { IncrementXmax(stepX()); }
+    void ReduceXmax() { IncrementXmax(-stepX()); }
+    void IncreaseYmin() { IncrementYmin(stepY()); }
+    void ReduceYmin() { IncrementYmin(-stepY()); }
+    void IncreaseYmax() { IncrementYmax(stepY()); }
+    void ReduceYmax() { IncrementYmax(-stepY()); }
+
+    // Fit to the series, leaving out the last series of a list of two or more.
+    void AutoRangeX();
+    void AutoRangeY();
+
+    // Layout of the last redraw.
+    int Get_xb_net() const { return xb_net; }
+    int Get_xe_net() const { return xb_net + w_net; }
+    int Get_yb_net() const { return yb_net; }
+    int Get_ye_net() const { return yb_net + h_net; }
+    int Get_x0_out() const { return x0_out; }
+    int Get_y0_out() const { return y0_out; }
+    int Get_w_out() const { return w_out; }
+    int Get_h_out() const { return h_out; }
+    int GetWidth() const { return width(); }
+    int GetHeight() const { return height(); }
+    const TFont &GetFont() const { return m_canvas.Font(); }
+    // Everything the last redraw computed: layout, grid values and label texts.
+    const TDiagramPlan &GetLastPlan() const { return m_plan; }
+    // Number of full redraws since construction.
+    long long GetRedrawCount() const { return m_redrawCount; }
+
+    // The list of series, headed by the base series 0 that always exists.
+    TKeeper *PNewKeeper();
+    unsigned char NewKeeper();
+    void NewKeeperList(unsigned char n);
+    void DeleteKeeperList();
+    void DeleteKeeper(unsigned char number);
+    void PDeleteKeeper(TKeeper *keeper);
+    TKeeper *GetKeeper(unsigned char number);
+    unsigned char GetKeeperListLength() const;
+    // Detaches every series after the base and hands them over (the base gets no successor).
+    std::vector<std::unique_ptr<TKeeper>> CutKeeperList();
+
+    void EnableLine(bool on) { LineEnabled = on; }
+    bool GetLineEnabled() const { return LineEnabled; }
+
+    // Drawing.
+    void ShowDiagram();
+    void FullSize();
+    void ShowBitmap();
+    // printf's "%.<p>f" (p in 0..7) or "%e" with a decimal point; characters written.
+    static int num2char(char *buffer, std::size_t size, double v, int precision);
+    void ShowPoint(double x, double y, TColor c);
+    void SetPrintMode();
+    void ResetPrintMode();
+    bool GetPrintMode() const { return PrintMode; }
+    void ShowAnalog(TKeeper *keeper);
+    void ShowDiscret(TKeeper *keeper);
+    void ShowRadio(TKeeper *keeper);
+    void ShowHistogram(TKeeper *keeper);
+    const QImage &GetPicture() const { return m_picture; }
+    TCanvas &Canvas() { return m_canvas; }
+
+    // Appearance; every setter redraws.
+    TColor GetColorBackDiagram() const { return ColorBackDiagram; }
+    TColor GetColorBackNet() const { return ColorBackNet; }
+    TColor GetColorNetLine() const { return ColorNetLine; }
+    TPenStyle GetPenStyleNetLine() const { return PenStyleNetLine; }
+    void SetColorBackDiagram(TColor c);
+    void SetColorBackNet(TColor c);
+    void SetColorNetLine(TColor c);
+    void SetPenStyleNetLine(TPenStyle s);
+    const QString &GetNameY() const { return NameY; }
+    const QString &GetNameX() const { return NameX; }
+    const QString &GetNameDiagram() const { return NameDiagram; }
+    void SetNameY(const QString &name);
+    void SetNameX(const QString &name);
+    void SetNameDiagram(const QString &name);
+    const TFont &GetFontNameX() const { return FontNameX; }
+    const TFont &GetFontNameY() const { return FontNameY; }
+    const TFont &GetFontName() const { return FontName; }
+    const TFont &GetFontNet() const { return FontNet; }
+    void SetFontNameX(const TFont &font);
+    void SetFontNameY(const TFont &font);
+    void SetFontName(const TFont &font);
+    void SetFontNet(const TFont &font);
+    const QImage &GetBitmapX() const { return BitmapX; }
+    const QImage &GetBitmapY() const { return BitmapY; }
+    // A null argument empties the picture.
+    void SetBitmapX(const QImage *bitmap);
+    void SetBitmapY(const QImage *bitmap);
+
+    // Measurement: the feeler follows the mouse inside the net while ShowFeeler is on.
+    bool GetShowFeeler() const { return ShowFeeler; }
+    void SetShowFeeler(bool on);
+    bool GetFeelerDrawn() const { return FeelerDrawn; }
+    TPenStyle GetPenStyleFeeler() const { return PenStyleFeeler; }
+    int GetPenWidthFeeler() const { return PenWidthFeeler; }
+    TColor GetColorFeeler() const { return ColorFeeler; }
+    void SetPenStyleFeeler(TPenStyle s) { PenStyleFeeler = s; }
+    void SetPenWidthFeeler(int w) { PenWidthFeeler = w; }
+    void SetColorFeeler(TColor c) { ColorFeeler = c; }
+    // The cursor inside the net while measurement is off.
+    Qt::CursorShape NetCursor = Qt::CrossCursor;
+
+    // The plot's mouse handling, also called by the widget's own mouse events.
+    void MouseMove(TShiftState shift, int X, int Y);
+    // Raised on every mouse move over the plot, measuring or not, inside the net or not.
+    std::function<void(TDiagram *sender, TShiftState shift, int X, int Y)> OnMouseMove;
+    // Raised by a click of the left button on the plot.
+    std::function<void(TDiagram *sender)> OnClick;
+
+    // Exports in print mode; the plot is back in its screen colours afterwards, whatever
+    // happened. Both return whether the picture left the program.
+    bool CopyToClipboard();
+    bool SaveBmpFile();
+    bool SaveBmpFile(const QString &fileName);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    double stepX() const { return AutoStep(Xmax - Xmin, PrecisionX); }
+    double stepY() const { return AutoStep(Ymax - Ymin, PrecisionY); }
+    static bool acceptRange(double &lo, double &hi, double a, double b, double limitLo,
+                            double limitHi);
+    static bool pullInside(double &lo, double &hi, double limitLo, double limitHi);
+    TKeeper *appendKeeper();
+    void seriesPen(const TKeeper *keeper);
+    void drawStem(TKeeper *keeper, int n, double x, int z);
+    void drawBar(TKeeper *keeper, int n, double x, double h, int z);
+    void drawFeeler(int x, int y);
+    void paintGrid();
+    void paintNames();
+
+    int xb_net = 0, yb_net = 0;
+    int w_net = 0, h_net = 0;
+    int x0_out = 0, y0_out = 0;
+    int w_out = 0, h_out = 0;
+    TColor ColorBackDiagram = clBtnFace;
+    TColor ColorBackNet = clWhite;
+    TColor ColorNetLine = clBlack;
+    TPenStyle PenStyleNetLine = psDot;
+    QString NameY = QStringLiteral("y");
+    QString NameX = QStringLiteral("x");
+    QString NameDiagram = QStringLiteral("График");
+    TFont FontNameX, FontNameY, FontName, FontNet;
+    bool PrintMode = false;
+    QImage BitmapX, BitmapY;
+    bool LineEnabled = true;
+    bool ShowFeeler = true;
+    bool FeelerDrawn = false;
+    bool CursorSaved = false;
+    int FeelerX = 0, FeelerY = 0;
+    Qt::CursorShape SavedCursor = Qt::ArrowCursor;
+    TPenStyle PenStyleFeeler = psSolid;
+    int PenWidthFeeler = 1;
+    TColor ColorFeeler = clBlack;
+    double LimitXmin = -LimitBound, LimitXmax = LimitBound;
+    double LimitYmin = -LimitBound, LimitYmax = LimitBound;
+    double Xmin = -1.0, Xmax = 1.0;
+    int PrecisionX = 1;
+    double Ymin = -1.0, Ymax = 1.0;
+    int PrecisionY = 1;
+    TKeeper m_base;
+
+    QImage m_picture;
+    TCanvas m_canvas;
+    TDiagramPlan m_plan;
+    long long m_redrawCount = 0;
+    bool m_leftPressed = false;
+};

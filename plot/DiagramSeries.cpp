@@ -1,0 +1,177 @@
+// The four drawing routines of TDiagram's series: curve, stems, band and bars, each clipped to
+// a band of rows inside the net.
+#include "Diagram.h"
+
+#include <cmath>
+
+namespace {
+
+// Stems and bars step through the sample grid; a pass never takes more steps than this, so
+// a grid far finer than the pixels (or one that stops advancing) cannot hang the redraw.
+constexpr long long MaxSeriesSteps = 1LL << 22;
+
+} // namespace
+
+void TDiagram::seriesPen(const TKeeper *keeper)
+{
+    m_canvas.Pen = TPen{PrintMode ? clBlack : keeper->GetColor(), psSolid, keeper->GetPenWidth(),
+                        pmCopy};
+}
+
+void TDiagram::ShowAnalog(TKeeper *keeper)
+{
+    if (!keeper || !keeper->GetShow())
+        return;
+    seriesPen(keeper);
+    const int top = yb_net + 1, bottom = Get_ye_net() - 1;
+    int c = xb_net;
+    int r = MathToPhisY(keeper->GetAnalogValue(PhisToMathX(c)));
+    RaiseTo(top, r);
+    LowerTo(bottom, r);
+    m_canvas.MoveTo(c, r);
+    for (c = xb_net + 1; c <= Get_xe_net(); ++c) {
+        r = MathToPhisY(keeper->GetAnalogValue(PhisToMathX(c)));
+        if (r < top)
+            m_canvas.MoveTo(c, top);
+        else if (r > bottom)
+            m_canvas.MoveTo(c, bottom);
+        else
+            m_canvas.LineTo(c, r);
+    }
+}
+
+void TDiagram::ShowRadio(TKeeper *keeper)
+{
+    if (!keeper || !keeper->GetShow())
+        return;
+    seriesPen(keeper);
+    const int top = yb_net + 1, bottom = Get_ye_net() - 2;
+    for (int c = xb_net + 1; c <= Get_xe_net(); ++c) {
+        const double v = keeper->GetAnalogValue(PhisToMathX(c));
+        int r1 = MathToPhisY(v);
+        int r2 = MathToPhisY(-v);
+        RaiseTo(top, r1);
+        LowerTo(bottom, r1);
+        RaiseTo(top, r2);
+        LowerTo(bottom, r2);
+        m_canvas.MoveTo(c, r1);
+        m_canvas.LineTo(c, r2);
+    }
+}
+
+void TDiagram::drawStem(TKeeper *keeper, int n, double x, int z)
+{
+    const int top = yb_net + 1, bottom = Get_ye_net() - 2;
+    const double v = keeper->GetDiscretValue(n);
+    const int r0 = MathToPhisY(v);
+    int r = r0;
+    RaiseTo(top, r);
+    LowerTo(bottom, r);
+    const int c = MathToPhisX(x);
+    m_canvas.MoveTo(c, z);
+    m_canvas.LineTo(c, r);
+    if (keeper->GetMarkers() && top < r0 && r0 < bottom)
+        m_canvas.Ellipse(c - 3, r - 3, c + 3, r + 3);
+}
+
+// The zero line when row 0 lies inside the net, then the base row of stems and bars.
+static int baseRow(TDiagram &d, TCanvas &canvas)
+{
+    int z = d.MathToPhisY(0.0);
+    if (d.Get_yb_net() < z && z < d.Get_ye_net()) {
+        canvas.MoveTo(d.Get_xb_net(), z);
+        canvas.LineTo(d.Get_xe_net(), z);
+    }
+    RaiseTo(d.Get_yb_net() + 1, z);
+    LowerTo(d.Get_ye_net() - 2, z);
+    return z;
+}
+
+void TDiagram::ShowDiscret(TKeeper *keeper)
+{
+    if (!keeper || !keeper->GetShow())
+        return;
+    seriesPen(keeper);
+    const double a = PhisToMathX(xb_net), b = PhisToMathX(Get_xe_net());
+    const int z = baseRow(*this, m_canvas);
+    const double step = keeper->GetStep();
+    // A grid without spacing has its one sample at the start.
+    if (!(step > 0.0) || !std::isfinite(step)) {
+        const double x = keeper->GetXmin();
+        if (a <= x && x <= b)
+            drawStem(keeper, 0, x, z);
+        return;
+    }
+    double x = keeper->GetXmin();
+    int n = 0;
+    for (long long i = 0; x <= b && i < MaxSeriesSteps; ++i) {
+        if (!(x < a))
+            drawStem(keeper, n, x, z);
+        x += step;
+        ++n;
+    }
+    x = keeper->GetXmin();
+    n = 0;
+    for (long long i = 0; x >= a && i < MaxSeriesSteps; ++i) {
+        if (!(x > b))
+            drawStem(keeper, n, x, z);
+        x -= step;
+        --n;
+    }
+}
+
+void TDiagram::drawBar(TKeeper *keeper, int n, double x, double h, int z)
+{
+    const int L = xb_net, R = Get_xe_net();
+    const int top = yb_net + 1, bottom = Get_ye_net() - 2;
+    const double v = keeper->GetDiscretValue(n);
+    int r = MathToPhisY(v);
+    const bool clipped = RaiseTo(top, r) | LowerTo(bottom, r);
+    const int cl = MathToPhisX(x - 0.5 * h);
+    const int cr = MathToPhisX(x + 0.5 * h);
+    const bool leftIn = cl >= L, rightIn = cr <= R;
+    if (leftIn) {
+        m_canvas.MoveTo(cl, z);
+        m_canvas.LineTo(cl, r);
+    }
+    if (!clipped) {
+        m_canvas.MoveTo(leftIn ? cl : L, r);
+        m_canvas.LineTo(rightIn ? cr : R, r);
+    }
+    if (rightIn) {
+        m_canvas.MoveTo(cr, r);
+        m_canvas.LineTo(cr, z);
+    }
+}
+
+void TDiagram::ShowHistogram(TKeeper *keeper)
+{
+    if (!keeper || !keeper->GetShow())
+        return;
+    seriesPen(keeper);
+    const double a = PhisToMathX(xb_net), b = PhisToMathX(Get_xe_net());
+    const int z = baseRow(*this, m_canvas);
+    const double h = keeper->GetStep();
+    if (!(h > 0.0) || !std::isfinite(h)) {
+        const double x = keeper->GetXmin();
+        if (a <= x && x <= b)
+            drawBar(keeper, 0, x, 0.0, z);
+        return;
+    }
+    double x = keeper->GetXmin();
+    int n = 0;
+    for (long long i = 0; x - 0.5 * h <= b && i < MaxSeriesSteps; ++i) {
+        if (!(x + 0.5 * h < a))
+            drawBar(keeper, n, x, h, z);
+        x += h;
+        ++n;
+    }
+    x = keeper->GetXmin();
+    n = 0;
+    for (long long i = 0; x + 0.5 * h >= a && i < MaxSeriesSteps; ++i) {
+        if (!(x - 0.5 * h > b))
+            drawBar(keeper, n, x, h, z);
+        x -= h;
+        --n;
+    }
+}
