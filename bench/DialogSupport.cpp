@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QColor>
+#include <QFont>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QPalette>
@@ -56,6 +57,12 @@ TBenchDialog::TBenchDialog(QWidget *parent, int clientWidth, int clientHeight, T
     setWindowFlags(flags);
     setModal(true);
     setFixedSize(clientWidth, clientHeight);
+    // The layouts are measured for an 8-point sans serif of 96 dpi; a larger system font
+    // would clip the captions.
+    QFont small = font();
+    small.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
+    small.setPixelSize(11);
+    setFont(small);
 }
 
 void TBenchDialog::done(int result)
