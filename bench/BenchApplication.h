@@ -1,0 +1,24 @@
+// The application object of the program: an exception that escapes the handling of an event
+// (a command of any window) is shown in one error box and the program goes on.
+#pragma once
+
+#include <QApplication>
+
+#include <functional>
+
+class TBenchApplication : public QApplication
+{
+    Q_OBJECT
+
+public:
+    TBenchApplication(int &argc, char **argv);
+
+    bool notify(QObject *receiver, QEvent *event) override;
+
+    // Runs deliver; an exception it throws is shown in the error box and false returned.
+    static bool Guarded(const std::function<bool()> &deliver);
+
+    // Installs Qt's Russian translations, so the standard dialogs and buttons speak Russian.
+    // False when they are not installed on this system.
+    static bool LoadRussianTranslations();
+};

@@ -1,0 +1,152 @@
+// The main window, the laboratory bench: the schematic with its hot spots and the two
+// readings, the menus, tool bar and status bar, the zoom of the schematic, and the run.
+// It owns the bench state of the model; the dialogs reach it through Forms().Form1.
+#pragma once
+
+#include "Bench.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+
+#include <array>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QScrollArea;
+class QToolBar;
+class QToolButton;
+class THelloForm;
+class TImage;
+
+class TForm1 : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit TForm1(QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    TBench &Bench() { return m_bench; }
+    const TBench &Bench() const { return m_bench; }
+
+    // The values the dialogs hold, read at the moment of use.
+    double Gain() const;
+    double Level() const;
+    double Interval() const;
+    int RmsDecimals() const;
+    int IpvDecimals() const;
+
+    // The run and the state of the results shown in status panel 1.
+    void RunBench();
+    void MarkResultsStale();
+    bool IsStale() const;
+
+    // The zoom of the schematic panel: the ratio M/D in force.
+    int ZoomM() const { return m_zoomM; }
+    int ZoomD() const { return m_zoomD; }
+    void FitSchematic();
+    void CenterSchematic();
+
+    // The items of both scale menus, in this order.
+    enum TZoomItem { zmAuto, zm25, zm50, zm75, zm100, zm125, zm150, zm200, zm400 };
+    static constexpr int ZoomItemCount = 9;
+
+    // Image1 (the background picture) … Image16; nullptr outside 1 … 16.
+    TImage *Image(int number) const;
+    // The hint of a hot spot (its tool tip).
+    QString Hint(int imageNumber) const;
+    void SetHint(int imageNumber, const QString &hint);
+
+    QLabel *StatusPanel(int index) const;
+    QString StatusText(int index) const;
+
+    // Description of generator index 0 … 9 (Г1 … Г10), shown when the pointer is over it.
+    QString GeneratorDescription(int index) const;
+    // True until the first paint has done its set-up.
+    bool FirstPaintPending() const { return m_firstPaint; }
+    // The splash while it is shown, otherwise nullptr.
+    THelloForm *HelloForm() const;
+
+    QToolBar *ToolBar1 = nullptr;
+    QToolButton *SpeedButton1 = nullptr; // save the schematic
+    QToolButton *SpeedButton2 = nullptr; // copy the schematic
+    QToolButton *SpeedButton3 = nullptr; // run
+    QToolButton *SpeedButton5 = nullptr; // histogram
+    QToolButton *ToolButton4 = nullptr;  // zoom, with PopupMenuScale on its arrow
+    QToolButton *SpeedButton4 = nullptr; // exit
+    QMenu *PopupMenuScale = nullptr;
+    QScrollArea *ScrollBox1 = nullptr;
+    QWidget *Panel1 = nullptr;
+    QLabel *Label1 = nullptr; // СКО reading
+    QLabel *Label2 = nullptr; // ИПВ reading
+
+    // Menu items.
+    QAction *MenuSave = nullptr;
+    QAction *MenuCopy = nullptr;
+    QAction *MenuRun = nullptr;
+    QAction *MenuHistogram = nullptr;
+    std::array<QAction *, 10> GeneratorItems{}; // N12, N21 … N101: "Г1..." … "Г10..."
+    QAction *N9 = nullptr;                      // "Усилитель..."
+    QAction *N10 = nullptr;                     // "ИПВ..."
+    QAction *MenuOscilloscope = nullptr;
+    QAction *N27 = nullptr; // "Индикатор ИПВ..."
+    QAction *N28 = nullptr; // "Индикатор СКО..."
+    QAction *N24 = nullptr; // "Настройки..."
+    QAction *MenuExit = nullptr;
+    std::array<QAction *, ZoomItemCount> ViewScaleItems{};  // "Вид" ▸ "Масштаб"
+    std::array<QAction *, ZoomItemCount> PopupScaleItems{}; // PopupMenuScale
+
+public slots:
+    void FormPaint();
+    void FormResize();
+
+    void SpeedButton1Click();
+    void SpeedButton2Click();
+    void SpeedButton3Click();
+    void SpeedButton4Click();
+
+    void ToolButton4Click();
+    void N201Click();
+    void N301Click();
+    void N401Click();
+    void N501Click();
+    void N601Click();
+    void N701Click();
+    void N801Click();
+    void N901Click();
+
+    void Image1MouseMove();
+    // Image2MouseMove … Image16MouseMove.
+    void HotSpotMouseMove(int imageNumber);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void FormCreate();
+    void createMenus();
+    void createToolBar();
+    void createSchematic();
+    void createStatusBar();
+    void createFirstPaintWindows();
+
+    void setStatusText(int index, const QString &text);
+    void setReading(QLabel *label, const QString &text);
+    void scaleSchematic(int m, int d);
+    void undoZoom();
+    void setFixedZoom(TZoomItem item);
+    void checkZoomItem(TZoomItem item);
+
+    TBench m_bench;
+    int m_zoomM = 1;
+    int m_zoomD = 1;
+    bool m_firstPaint = true;
+    bool m_generatorsCreated = false;
+    std::array<TImage *, 16> m_images{};
+    std::array<QLabel *, 3> m_statusPanels{};
+    std::array<QString, 10> m_generatorDescriptions;
+    QWidget *m_scrollContent = nullptr;
+    QPointer<THelloForm> m_helloForm;
+};

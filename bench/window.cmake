@@ -1,0 +1,13 @@
+# The main window, the schematic, the splash and the start-up of the program.
+list(APPEND BENCHUI_SOURCES
+    ${CMAKE_CURRENT_SOURCE_DIR}/BenchApplication.h ${CMAKE_CURRENT_SOURCE_DIR}/BenchApplication.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/Comfun.h ${CMAKE_CURRENT_SOURCE_DIR}/Comfun.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/Forms.h ${CMAKE_CURRENT_SOURCE_DIR}/Forms.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/Glyphs.h ${CMAKE_CURRENT_SOURCE_DIR}/Glyphs.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/HelloUnit.h ${CMAKE_CURRENT_SOURCE_DIR}/HelloUnit.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/ImageControl.h ${CMAKE_CURRENT_SOURCE_DIR}/ImageControl.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/Schematic.h ${CMAKE_CURRENT_SOURCE_DIR}/Schematic.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/Startup.h ${CMAKE_CURRENT_SOURCE_DIR}/Startup.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/Unit1.h ${CMAKE_CURRENT_SOURCE_DIR}/Unit1.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/Unit1Zoom.cpp
+)
