@@ -5,6 +5,9 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPolygon>
+
+#include <cstdlib>
 
 namespace {
 
@@ -149,7 +152,11 @@ void TSwitchImage::DrawSwitch()
 
 QImage TSwitchImage::NewBitmap(int width, int height) const
 {
-    return QImage(width, height, QImage::Format_RGB32);
+    // A fresh bitmap is white, as the platform's; a clear brush leaves it so.
+    QImage bitmap(width, height, QImage::Format_RGB32);
+    if (!bitmap.isNull())
+        bitmap.fill(Qt::white);
+    return bitmap;
 }
 
 void TSwitchImage::CanvaSizeSwitch()
@@ -352,7 +359,38 @@ void TSwitchImage::drawCircle(QPainter &painter, TPoint centre, int radius) cons
 
 void TSwitchImage::drawSegment(QPainter &painter, TSegment segment) const
 {
-    painter.drawLine(segment.from.x, segment.from.y, segment.to.x, segment.to.y);
+    if (m_pen.style() != Qt::SolidLine || m_pen.width() > 1) {
+        painter.drawLine(segment.from.x, segment.from.y, segment.to.x, segment.to.y);
+        return;
+    }
+    // A thin solid line is stepped here rather than by the painter, which leaves out the first
+    // or the last pixel depending on the direction; the platform's lines always leave out the
+    // last one, and the leads end on the contacts' centres.
+    QPolygon pixels;
+    int x = segment.from.x;
+    int y = segment.from.y;
+    const int dx = std::abs(segment.to.x - x);
+    const int dy = -std::abs(segment.to.y - y);
+    const int sx = x < segment.to.x ? 1 : -1;
+    const int sy = y < segment.to.y ? 1 : -1;
+    int error = dx + dy;
+    while (x != segment.to.x || y != segment.to.y) {
+        pixels << QPoint(x, y);
+        const int twice = 2 * error;
+        if (twice >= dy) {
+            error += dy;
+            x += sx;
+        }
+        if (twice <= dx) {
+            error += dx;
+            y += sy;
+        }
+    }
+    QPen dots = m_pen;
+    dots.setCapStyle(Qt::SquareCap);
+    painter.setPen(dots);
+    painter.drawPoints(pixels);
+    painter.setPen(m_pen);
 }
 
 void TSwitchImage::paintEvent(QPaintEvent *)
