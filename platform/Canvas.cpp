@@ -18,6 +18,11 @@ const QImage &measuringDevice()
     return device;
 }
 
+inline void putPixel(QRgb &p, QRgb pen, bool notXor)
+{
+    p = notXor ? (~(pen ^ p) & 0x00FFFFFFu) | 0xFF000000u : pen;
+}
+
 } // namespace
 
 QRgb ToQRgb(TColor color)
@@ -80,28 +85,6 @@ void TCanvas::MoveTo(int x, int y)
     m_penPos = QPoint(x, y);
 }
 
-void TCanvas::plot(QRgb *bits, qsizetype stride, int x, int y, QRgb pen) const
-{
-    if (x < 0 || y < 0 || x >= m_image->width() || y >= m_image->height())
-        return;
-    QRgb &p = bits[y * stride + x];
-    p = Pen.Mode == pmNotXor ? (~(pen ^ p) & 0x00FFFFFFu) | 0xFF000000u : pen;
-}
-
-// A line wider than one pixel is a run of Width pixels across its major direction at each
-// step, so the pixels of one line never overlap (which keeps the not-XOR mode reversible).
-void TCanvas::run(QRgb *bits, qsizetype stride, int x, int y, bool vertical, QRgb pen) const
-{
-    const int w = std::max(1, Pen.Width);
-    const int from = -(w / 2);
-    for (int k = from; k < from + w; ++k) {
-        if (vertical)
-            plot(bits, stride, x, y + k, pen);
-        else
-            plot(bits, stride, x + k, y, pen);
-    }
-}
-
 void TCanvas::LineTo(int x, int y)
 {
     const QPoint from = std::exchange(m_penPos, QPoint(x, y));
@@ -141,16 +124,43 @@ void TCanvas::LineTo(int x, int y)
         iLo = std::max(iLo, start - extent - w);
         iHi = std::min(iHi, start + w);
     }
+    if (iLo > iHi)
+        return;
+    const int width = m_image->width(), height = m_image->height();
+    const int from0 = -int(w / 2);
+    const int to0 = from0 + int(w);
+    // The minor coordinate of step i is round(i * aMinor / n), kept as a quotient and a
+    // remainder so that no division is needed along the line.
+    const long long twoN = 2 * n;
+    long long num = 2 * iLo * aMinor + n;
+    long long minor = num / twoN;
+    long long rem = num % twoN;
+    const bool notXor = Pen.Mode == pmNotXor;
     for (long long i = iLo; i <= iHi; ++i) {
-        if (dotted && (i & 1))
-            continue;
-        const long long major = i * sMajor;
-        const long long minor = (2 * i * aMinor + n) / (2 * n) * sMinor;
-        const long long px = a.x() + (xMajor ? major : minor);
-        const long long py = a.y() + (xMajor ? minor : major);
-        if (px < -w || py < -w || px > m_image->width() + w || py > m_image->height() + w)
-            continue;
-        run(bits, stride, int(px), int(py), xMajor, pen);
+        if (!(dotted && (i & 1))) {
+            const long long major = i * sMajor;
+            const long long px = a.x() + (xMajor ? major : minor * sMinor);
+            const long long py = a.y() + (xMajor ? minor * sMinor : major);
+            // A run of Width pixels across the major direction: the runs of one line never
+            // overlap, which keeps the not-XOR mode reversible.
+            if (xMajor && px >= 0 && px < width) {
+                const int y0 = int(std::max<long long>(py + from0, 0));
+                const int y1 = int(std::min<long long>(py + to0, height));
+                for (int yy = y0; yy < y1; ++yy)
+                    putPixel(bits[yy * stride + px], pen, notXor);
+            } else if (!xMajor && py >= 0 && py < height) {
+                const int x0 = int(std::max<long long>(px + from0, 0));
+                const int x1 = int(std::min<long long>(px + to0, width));
+                QRgb *row = bits + py * stride;
+                for (int xx = x0; xx < x1; ++xx)
+                    putPixel(row[xx], pen, notXor);
+            }
+        }
+        rem += 2 * aMinor;
+        if (rem >= twoN) {
+            rem -= twoN;
+            ++minor;
+        }
     }
 }
 

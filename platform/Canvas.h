@@ -92,8 +92,6 @@ public:
     void Draw(int x, int y, const QImage &bitmap);
 
 private:
-    void plot(QRgb *bits, qsizetype stride, int x, int y, QRgb pen) const;
-    void run(QRgb *bits, qsizetype stride, int x, int y, bool vertical, QRgb pen) const;
     const QFontMetrics &metrics() const;
 
     QImage *m_image = nullptr;
