@@ -20,18 +20,18 @@ const QString kUnreadableRestored = QStringLiteral(
     "Строка ввода имеет некорректный формат или пуста. \n Значение параметра восстановлено.");
 const QString kBelowCorrected = QStringLiteral(
     "Введённое значение параметра меньше минимально-допустимого.\n Произведена коррекция.");
-const QString kBelowRestored = QStringLiteral(
-    "Введённое значение параметра меньше минимально-допустимого.\n"
-    " Прежнее значение параметра восстановлено.");
+const QString kBelowRestored
+    = QStringLiteral("Введённое значение параметра меньше минимально-допустимого.\n"
+                     " Прежнее значение параметра восстановлено.");
 const QString kAboveCorrected = QStringLiteral(
     "Введённое значение параметра больше максимально-допустимого.\n Произведена коррекция.");
-const QString kAboveRestored = QStringLiteral(
-    "Введённое значение параметра больше максимально-допустимого.\n"
-    " Прежнее значение параметра восстановлено.");
-const QString kMaxBelowMin =
-    QStringLiteral("TEditInt: Максимальное значение должно быть больше минимального.");
-const QString kMinAboveMax =
-    QStringLiteral("TEditInt: Минимальное значение должно быть меньше максимального.");
+const QString kAboveRestored
+    = QStringLiteral("Введённое значение параметра больше максимально-допустимого.\n"
+                     " Прежнее значение параметра восстановлено.");
+const QString kMaxBelowMin
+    = QStringLiteral("TEditInt: Максимальное значение должно быть больше минимального.");
+const QString kMinAboveMax
+    = QStringLiteral("TEditInt: Минимальное значение должно быть меньше максимального.");
 
 constexpr QChar kBackspace(8);
 constexpr qsizetype kCorrectTextScanLimit = 3001;
@@ -266,8 +266,7 @@ void TEditFloat::CorrectText()
 bool TEditFloat::AcceptsChar(QChar ch) const
 {
     const QChar separator = LocaleDecimalPoint();
-    const bool isSeparator =
-        ch == QLatin1Char('.') || ch == QLatin1Char(',') || ch == separator;
+    const bool isSeparator = ch == QLatin1Char('.') || ch == QLatin1Char(',') || ch == separator;
     if (ExpInp) {
         if (isSeparator || ch == QLatin1Char('-') || ch == QLatin1Char('+')
             || ch == QLatin1Char('e') || ch == QLatin1Char('E'))

@@ -17,7 +17,7 @@ public:
     // How an invalid entry is corrected (the CorrType flag: true is ctReplace).
     enum CORRECTION_TYPE : bool {
         ctRestore = false, // the number held before the entry comes back
-        ctReplace = true,  // the violated limit, or the middle of the range for unreadable text
+        ctReplace = true, // the violated limit, or the middle of the range for unreadable text
     };
 
     explicit TEditFloat(QWidget *parent = nullptr);

@@ -171,7 +171,8 @@ void TSwitchImage::CanvaSizeSwitch()
 
     QImage bitmap = NewBitmap(width(), height());
     if (bitmap.isNull()) {
-        ShowMessage(QStringLiteral("TSwitchImage::CanvaSizeSwitch: отказано в динамической памяти"));
+        ShowMessage(
+            QStringLiteral("TSwitchImage::CanvaSizeSwitch: отказано в динамической памяти"));
         return;
     }
     m_picture = std::move(bitmap);
@@ -214,7 +215,7 @@ void TSwitchImage::DrawLeftSwitch()
     const int b = h / 4;
     const int f = h - b;
     const int m = h / 2;
-    TSymbolPlan plan{};
+    TSymbolPlan plan {};
     plan.radius = r;
     plan.contacts[0] = {a, b};
     plan.contacts[1] = {a, f};
@@ -240,7 +241,7 @@ void TSwitchImage::DrawRightSwitch()
     const int b = h / 4;
     const int f = h - b;
     const int m = h / 2;
-    TSymbolPlan plan{};
+    TSymbolPlan plan {};
     plan.radius = r;
     plan.contacts[0] = {e, b};
     plan.contacts[1] = {e, f};
@@ -266,7 +267,7 @@ void TSwitchImage::DrawUpSwitch()
     const int b = h / 4;
     const int f = h - b;
     const int n = w / 2;
-    TSymbolPlan plan{};
+    TSymbolPlan plan {};
     plan.radius = r;
     plan.contacts[0] = {a, b};
     plan.contacts[1] = {e, b};
@@ -292,7 +293,7 @@ void TSwitchImage::DrawDownSwitch()
     const int b = h / 4;
     const int f = h - b;
     const int n = w / 2;
-    TSymbolPlan plan{};
+    TSymbolPlan plan {};
     plan.radius = r;
     plan.contacts[0] = {a, f};
     plan.contacts[1] = {e, f};
@@ -408,7 +409,7 @@ void TSwitchImage::mousePressEvent(QMouseEvent *event)
 void TSwitchImage::mouseReleaseEvent(QMouseEvent *event)
 {
     const bool click = m_pressed && event->button() == Qt::LeftButton
-                       && rect().contains(event->position().toPoint());
+        && rect().contains(event->position().toPoint());
     m_pressed = false;
     QWidget::mouseReleaseEvent(event);
     if (click)

@@ -119,13 +119,13 @@ private:
     {
         int radius;
         TPoint contacts[2]; // throw contacts of the changeover switch
-        TPoint offContact;  // the single contact of the on/off switch
+        TPoint offContact; // the single contact of the on/off switch
         TPoint pivot;
-        TPoint bladeEnd0;    // channel 0
-        TPoint bladeEnd1;    // channel 1, changeover switch
+        TPoint bladeEnd0; // channel 0
+        TPoint bladeEnd1; // channel 1, changeover switch
         TPoint bladeEnd1Off; // channel 1, on/off switch
-        TSegment leads[2];   // contact leads, changeover switch
-        TSegment offLead;    // contact lead, on/off switch
+        TSegment leads[2]; // contact leads, changeover switch
+        TSegment offLead; // contact lead, on/off switch
         TSegment pivotLead;
     };
 
