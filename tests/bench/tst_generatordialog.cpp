@@ -46,9 +46,15 @@ class TestGeneratorDialog : public QObject
 {
     Q_OBJECT
 
+    QLocale m_locale;
+
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia)); }
-    void cleanupTestCase() { QLocale::setDefault(QLocale::c()); }
+    void initTestCase()
+    {
+        m_locale = QLocale();
+        QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    }
+    void cleanupTestCase() { QLocale::setDefault(m_locale); }
 
     void layout_data();
     void layout();
