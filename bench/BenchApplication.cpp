@@ -3,10 +3,28 @@
 #include "Messages.h"
 
 #include <QLibraryInfo>
+#include <QSocketNotifier>
 #include <QTranslator>
 
+#include <csignal>
 #include <exception>
 #include <new>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+// A signal handler may only write to a descriptor; the message loop reads the other end.
+int SignalSockets[2] = {-1, -1};
+
+void onTerminationSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(SignalSockets[1], &byte, 1);
+}
+
+} // namespace
 
 TBenchApplication::TBenchApplication(int &argc, char **argv)
     : QApplication(argc, argv)
@@ -43,5 +61,26 @@ bool TBenchApplication::LoadRussianTranslations()
         return false;
     }
     QCoreApplication::installTranslator(translator);
+    return true;
+}
+
+bool TBenchApplication::QuitOnTerminationSignals()
+{
+    if (SignalSockets[0] >= 0)
+        return true;
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, SignalSockets) != 0)
+        return false;
+    auto *notifier = new QSocketNotifier(SignalSockets[0], QSocketNotifier::Read, this);
+    connect(notifier, &QSocketNotifier::activated, this, [] {
+        char byte = 0;
+        [[maybe_unused]] const ssize_t got = ::read(SignalSockets[0], &byte, 1);
+        QCoreApplication::exit(0);
+    });
+    struct sigaction action = {};
+    action.sa_handler = onTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int signal : {SIGTERM, SIGINT, SIGHUP})
+        ::sigaction(signal, &action, nullptr);
     return true;
 }

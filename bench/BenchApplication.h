@@ -1,5 +1,6 @@
 // The application object of the program: an exception that escapes the handling of an event
-// (a command of any window) is shown in one error box and the program goes on.
+// (a command of any window) is shown in one error box and the program goes on; termination
+// signals end the message loop like closing the main window.
 #pragma once
 
 #include <QApplication>
@@ -21,4 +22,8 @@ public:
     // Installs Qt's Russian translations, so the standard dialogs and buttons speak Russian.
     // False when they are not installed on this system.
     static bool LoadRussianTranslations();
+
+    // SIGTERM, SIGINT and SIGHUP end the message loop normally, as closing the main window
+    // does, so the program exits cleanly when the session ends it. False when not installed.
+    bool QuitOnTerminationSignals();
 };

@@ -101,6 +101,7 @@ THelloForm::THelloForm(QWidget *parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("HelloForm"));
+    setWindowTitle(QStringLiteral("Заставка"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(ClientWidth, ClientHeight);
 

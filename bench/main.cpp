@@ -27,6 +27,7 @@ int main(int argc, char **argv)
 {
     TBenchApplication app(argc, argv);
     TBenchApplication::LoadRussianTranslations();
+    app.QuitOnTerminationSignals();
 
     const bool started = TBenchApplication::Guarded([] {
         CreateApplicationWindows();
