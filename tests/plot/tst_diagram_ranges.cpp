@@ -217,7 +217,8 @@ void DiagramRangesTest::steppers_data()
     QTest::addColumn<double>("min");
     QTest::addColumn<double>("max");
     QTest::addColumn<int>("precision"); // -1: the one the range calls for
-    QTest::addColumn<int>("op");        // 0 IncreaseXmin, 1 IncreaseXmax, 2 ReduceXmin, 3 ReduceXmax
+    // 0 IncreaseXmin, 1 IncreaseXmax, 2 ReduceXmin, 3 ReduceXmax (or the same of Y)
+    QTest::addColumn<int>("op");
     QTest::addColumn<double>("newMin");
     QTest::addColumn<double>("newMax");
     QTest::newRow("bounds change roles") << 9.95 << 10.0 << 1 << 0 << 10.0 << 10.05;
