@@ -5,6 +5,10 @@
 
 #include "ImageControl.h"
 #include "Schematic.h"
+#include "UnitAmplifier.h"
+#include "UnitGist.h"
+#include "UnitIPV.h"
+#include "UnitTurn.h"
 
 #include <QAction>
 #include <QLabel>
@@ -77,14 +81,35 @@ private slots:
         QVERIFY(!splash->isModal());
         QCOMPARE(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
 
+        // Then, hidden and in this order, the dialogs created with the application.
+        const QList<QWidget *> dialogs{Forms().FormAmplifier, Forms().FormTurn, Forms().FormIPV,
+                                       Forms().FormGist};
+        qsizetype previous = -1;
+        for (QWidget *dialog : dialogs) {
+            QVERIFY(dialog);
+            QVERIFY(!dialog->isVisible());
+            const qsizetype at = form->children().indexOf(dialog);
+            QVERIFY(at > previous);
+            previous = at;
+        }
+
         QCOMPARE(form->Bench().RealizationLength, 50000);
         QCOMPARE(form->ZoomM(), 1);
         QCOMPARE(form->ZoomD(), 1);
         QVERIFY(form->FirstPaintPending());
 
+        QList<QPointer<QWidget>> windows;
+        for (QWidget *dialog : dialogs)
+            windows << dialog;
         DestroyApplicationWindows();
         QVERIFY(Forms().Form1 == nullptr);
+        QVERIFY(Forms().FormAmplifier == nullptr);
+        QVERIFY(Forms().FormTurn == nullptr);
+        QVERIFY(Forms().FormIPV == nullptr);
+        QVERIFY(Forms().FormGist == nullptr);
         QVERIFY(splash.isNull());
+        for (const QPointer<QWidget> &window : windows)
+            QVERIFY(window.isNull());
     }
 
     void statusBarAtStart()
