@@ -82,7 +82,7 @@ QIcon RunGlyph()
     return glyph([](QPainter &p) {
         p.setPen(QPen(QColor(0x1d, 0x6b, 0x2a), 1));
         p.setBrush(QColor(0x3c, 0xa8, 0x4b));
-        p.drawPolygon(QPolygonF{QPointF(3.5, 1.5), QPointF(14, 8), QPointF(3.5, 14.5)});
+        p.drawPolygon(QPolygonF {QPointF(3.5, 1.5), QPointF(14, 8), QPointF(3.5, 14.5)});
     });
 }
 
@@ -121,8 +121,8 @@ QIcon ExitGlyph()
         p.setBrush(QColor(0xe4, 0xe8, 0xee));
         p.drawRect(QRectF(1.5, 1.5, 8, 13));
         p.setBrush(QColor(0x8a, 0x5a, 0x2b));
-        p.drawPolygon(QPolygonF{QPointF(1.5, 1.5), QPointF(6.5, 3.5), QPointF(6.5, 15.5),
-                                QPointF(1.5, 14.5)});
+        p.drawPolygon(QPolygonF {QPointF(1.5, 1.5), QPointF(6.5, 3.5), QPointF(6.5, 15.5),
+                                 QPointF(1.5, 14.5)});
         QPen arrowPen(QColor(0xc0, 0x2b, 0x2b), 1.8);
         arrowPen.setCapStyle(Qt::RoundCap);
         p.setPen(arrowPen);

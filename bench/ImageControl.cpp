@@ -13,8 +13,8 @@ void TImage::SetPicture(const QImage &picture)
 {
     m_picture = picture;
     m_rendered = QImage();
-    setAttribute(Qt::WA_OpaquePaintEvent, !m_picture.isNull() && m_stretch
-                                              && !m_picture.hasAlphaChannel());
+    setAttribute(Qt::WA_OpaquePaintEvent,
+                 !m_picture.isNull() && m_stretch && !m_picture.hasAlphaChannel());
     update();
 }
 

@@ -13,7 +13,7 @@
 namespace {
 
 // Design rectangles within the panel, Image1 … Image16.
-constexpr std::array<QRect, SchematicImageCount> ImageRects{{
+constexpr std::array<QRect, SchematicImageCount> ImageRects {{
     {1, 2, 768, 275},
     {19, 26, 58, 58},
     {81, 24, 59, 60},
@@ -100,7 +100,7 @@ void arrow(QPainter &p, QPointF from, QPointF to)
     p.drawLine(from, base);
     p.setPen(Qt::NoPen);
     p.setBrush(Ink);
-    p.drawPolygon(QPolygonF{to, base + n * halfWidth, base - n * halfWidth});
+    p.drawPolygon(QPolygonF {to, base + n * halfWidth, base - n * halfWidth});
     p.setBrush(Qt::NoBrush);
 }
 
@@ -143,8 +143,7 @@ void sineGlyph(QPainter &p, const QRectF &r, double periods = 1.0)
 
 void generator(QPainter &p, int number, double cx, double cy)
 {
-    const QRectF r(cx - GeneratorHalf, cy - GeneratorHalf, 2 * GeneratorHalf,
-                   2 * GeneratorHalf);
+    const QRectF r(cx - GeneratorHalf, cy - GeneratorHalf, 2 * GeneratorHalf, 2 * GeneratorHalf);
     box(p, r);
     text(p, QRectF(r.left(), r.top() + 3, r.width(), 24), QStringLiteral("Г%1").arg(number),
          serifFont(18, true, true));
@@ -186,11 +185,11 @@ void amplifier(QPainter &p)
     arrow(p, QPointF(summingBox().right(), SignalY), QPointF(left, SignalY));
     p.setPen(linePen());
     p.setBrush(Qt::white);
-    p.drawPolygon(QPolygonF{QPointF(left, SignalY - halfHeight),
-                            QPointF(left, SignalY + halfHeight), QPointF(apex, SignalY)});
+    p.drawPolygon(QPolygonF {QPointF(left, SignalY - halfHeight),
+                             QPointF(left, SignalY + halfHeight), QPointF(apex, SignalY)});
     p.setBrush(Qt::NoBrush);
-    text(p, QRectF(left + 2, SignalY - 10, 18, 20), QStringLiteral("К"),
-         serifFont(15, true, true));
+    const QRectF gainMark(left + 2, SignalY - 10, 18, 20);
+    text(p, gainMark, QStringLiteral("К"), serifFont(15, true, true));
     p.setPen(linePen());
     p.drawLine(QPointF(apex, SignalY), QPointF(JunctionX, SignalY));
     p.setPen(Qt::NoPen);
@@ -209,8 +208,8 @@ void oscilloscope(QPainter &p)
 {
     const QRectF r = instrumentBox(14);
     p.setPen(linePen());
-    p.drawPolyline(QPolygonF{QPointF(JunctionX, SignalY), QPointF(JunctionX, OscilloscopeY),
-                             QPointF(JunctionX + 1, OscilloscopeY)});
+    p.drawPolyline(QPolygonF {QPointF(JunctionX, SignalY), QPointF(JunctionX, OscilloscopeY),
+                              QPointF(JunctionX + 1, OscilloscopeY)});
     arrow(p, QPointF(JunctionX, OscilloscopeY), QPointF(r.left(), OscilloscopeY));
     box(p, r);
     // A small screen with a trace on it, then the name.
@@ -254,8 +253,7 @@ void indicator(QPainter &p, int imageNumber, const QRect &labelRect, const QStri
     const QRectF r = instrumentBox(imageNumber);
     box(p, r);
     const QRectF display = QRectF(inPicture(labelRect)).adjusted(-3, -3, 3, 3);
-    text(p, QRectF(r.left(), r.top(), r.width(), display.top() - r.top()), title,
-         sansFont(15));
+    text(p, QRectF(r.left(), r.top(), r.width(), display.top() - r.top()), title, sansFont(15));
     p.setPen(QPen(DisplayFrame, 1.5));
     p.drawRect(display);
 }
@@ -279,7 +277,8 @@ void lowPassFilter(QPainter &p, const QRectF &r)
         sineGlyph(p, wave);
         if (k < 2) {
             p.setPen(QPen(Ink, 1.4));
-            p.drawLine(QPointF(wave.center().x() - 4, y + 5), QPointF(wave.center().x() + 4, y - 5));
+            p.drawLine(QPointF(wave.center().x() - 4, y + 5),
+                       QPointF(wave.center().x() + 4, y - 5));
         }
     }
 }

@@ -133,10 +133,10 @@ void TForm1::createMenus()
     bar->setObjectName(QStringLiteral("MainMenu1"));
 
     QMenu *file = bar->addMenu(QStringLiteral("Файл"));
-    MenuSave = file->addAction(SaveGlyph(),
-                               QStringLiteral("Сохранить схему лабораторной установки..."));
-    MenuCopy = file->addAction(CopyGlyph(),
-                               QStringLiteral("Копировать схему лабораторной установки"));
+    const QString saveText = QStringLiteral("Сохранить схему лабораторной установки...");
+    MenuSave = file->addAction(SaveGlyph(), saveText);
+    MenuCopy
+        = file->addAction(CopyGlyph(), QStringLiteral("Копировать схему лабораторной установки"));
     connect(MenuSave, &QAction::triggered, this, &TForm1::SpeedButton1Click);
     connect(MenuCopy, &QAction::triggered, this, &TForm1::SpeedButton2Click);
 
@@ -146,8 +146,8 @@ void TForm1::createMenus()
     MenuHistogram = bench->addAction(HistogramGlyph(), QStringLiteral("Построить гистограмму"));
     bench->addSeparator();
     QMenu *generators = bench->addMenu(QStringLiteral("Генераторы"));
-    static constexpr const char *generatorItemNames[] = {"N12", "N21", "N31", "N41", "N51",
-                                                         "N61", "N71", "N81", "N91", "N101"};
+    static constexpr const char *generatorItemNames[]
+        = {"N12", "N21", "N31", "N41", "N51", "N61", "N71", "N81", "N91", "N101"};
     for (int i = 0; i < 10; ++i) {
         GeneratorItems[i] = generators->addAction(QStringLiteral("Г%1...").arg(i + 1));
         GeneratorItems[i]->setObjectName(QString::fromLatin1(generatorItemNames[i]));
@@ -171,13 +171,13 @@ void TForm1::createMenus()
     N24->setObjectName(QStringLiteral("N24"));
 
     // The two scale menus: radio groups of their own, both driven by the same commands.
-    static constexpr const char *scaleTexts[ZoomItemCount] = {
-        "Авто", "25%", "50%", "75%", "100%", "125%", "150%", "200%", "400%"};
+    static constexpr const char *scaleTexts[ZoomItemCount]
+        = {"Авто", "25%", "50%", "75%", "100%", "125%", "150%", "200%", "400%"};
     using THandler = void (TForm1::*)();
-    static constexpr THandler scaleHandlers[ZoomItemCount] = {
-        &TForm1::ToolButton4Click, &TForm1::N201Click, &TForm1::N301Click,
-        &TForm1::N401Click,        &TForm1::N501Click, &TForm1::N601Click,
-        &TForm1::N701Click,        &TForm1::N801Click, &TForm1::N901Click};
+    static constexpr THandler scaleHandlers[ZoomItemCount]
+        = {&TForm1::ToolButton4Click, &TForm1::N201Click, &TForm1::N301Click,
+           &TForm1::N401Click,        &TForm1::N501Click, &TForm1::N601Click,
+           &TForm1::N701Click,        &TForm1::N801Click, &TForm1::N901Click};
     QMenu *view = bar->addMenu(QStringLiteral("Вид"));
     QMenu *viewScale = view->addMenu(ScaleGlyph(), QStringLiteral("Масштаб"));
     PopupMenuScale = new QMenu(this);
@@ -281,8 +281,8 @@ void TForm1::createSchematic()
         } else {
             image->setCursor(Qt::PointingHandCursor);
             image->setToolTip(initialHint(number));
-            connect(image, &TImage::mouseMoved, this,
-                    [this, number] { HotSpotMouseMove(number); });
+            const auto moved = [this, number] { HotSpotMouseMove(number); };
+            connect(image, &TImage::mouseMoved, this, moved);
         }
     }
 
@@ -466,8 +466,7 @@ void TForm1::RunBench()
     m_bench.ComputeRealization(Gain());
     setReading(Label1, QString::fromStdString(FormatReading(RmsDecimals(), m_bench.RmsValue)));
     m_bench.EstimateAtLevel(Level(), Interval());
-    setReading(Label2,
-               QString::fromStdString(FormatReading(IpvDecimals(), m_bench.PdfAtLevel)));
+    setReading(Label2, QString::fromStdString(FormatReading(IpvDecimals(), m_bench.PdfAtLevel)));
 
     setStatusText(1, StateReady);
     SetHint(15, IpvIndicatorHint + QStringLiteral(": ") + Label2->toolTip());

@@ -74,7 +74,7 @@ public:
     QToolButton *SpeedButton2 = nullptr; // copy the schematic
     QToolButton *SpeedButton3 = nullptr; // run
     QToolButton *SpeedButton5 = nullptr; // histogram
-    QToolButton *ToolButton4 = nullptr;  // zoom, with PopupMenuScale on its arrow
+    QToolButton *ToolButton4 = nullptr; // zoom, with PopupMenuScale on its arrow
     QToolButton *SpeedButton4 = nullptr; // exit
     QMenu *PopupMenuScale = nullptr;
     QScrollArea *ScrollBox1 = nullptr;
@@ -87,16 +87,16 @@ public:
     QAction *MenuCopy = nullptr;
     QAction *MenuRun = nullptr;
     QAction *MenuHistogram = nullptr;
-    std::array<QAction *, 10> GeneratorItems{}; // N12, N21 … N101: "Г1..." … "Г10..."
-    QAction *N9 = nullptr;                      // "Усилитель..."
-    QAction *N10 = nullptr;                     // "ИПВ..."
+    std::array<QAction *, 10> GeneratorItems {}; // N12, N21 … N101: "Г1..." … "Г10..."
+    QAction *N9 = nullptr; // "Усилитель..."
+    QAction *N10 = nullptr; // "ИПВ..."
     QAction *MenuOscilloscope = nullptr;
     QAction *N27 = nullptr; // "Индикатор ИПВ..."
     QAction *N28 = nullptr; // "Индикатор СКО..."
     QAction *N24 = nullptr; // "Настройки..."
     QAction *MenuExit = nullptr;
-    std::array<QAction *, ZoomItemCount> ViewScaleItems{};  // "Вид" ▸ "Масштаб"
-    std::array<QAction *, ZoomItemCount> PopupScaleItems{}; // PopupMenuScale
+    std::array<QAction *, ZoomItemCount> ViewScaleItems {}; // "Вид" ▸ "Масштаб"
+    std::array<QAction *, ZoomItemCount> PopupScaleItems {}; // PopupMenuScale
 
 public slots:
     void FormPaint();
@@ -144,8 +144,8 @@ private:
     int m_zoomD = 1;
     bool m_firstPaint = true;
     bool m_generatorsCreated = false;
-    std::array<TImage *, 16> m_images{};
-    std::array<QLabel *, 3> m_statusPanels{};
+    std::array<TImage *, 16> m_images {};
+    std::array<QLabel *, 3> m_statusPanels {};
     std::array<QString, 10> m_generatorDescriptions;
     QWidget *m_scrollContent = nullptr;
     QPointer<THelloForm> m_helloForm;

@@ -30,7 +30,7 @@ struct TFixedZoom
 
 // Indexed by TZoomItem; the first row (zmAuto) is not a fixed zoom.
 constexpr TFixedZoom FixedZooms[TForm1::ZoomItemCount] = {
-    {1, 1, 100}, {1, 4, 25},  {1, 2, 50},  {3, 4, 75}, {1, 1, 100},
+    {1, 1, 100}, {1, 4, 25},  {1, 2, 50},  {3, 4, 75},  {1, 1, 100},
     {5, 4, 125}, {3, 2, 150}, {2, 1, 200}, {4, 1, 400},
 };
 
@@ -50,8 +50,8 @@ void TForm1::scaleSchematic(int m, int d)
                         mulDiv(panel.width(), m, d), mulDiv(panel.height(), m, d));
     for (QWidget *control : Panel1->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
         const QRect r = control->geometry();
-        control->setGeometry(mulDiv(r.x(), m, d), mulDiv(r.y(), m, d),
-                             mulDiv(r.width(), m, d), mulDiv(r.height(), m, d));
+        control->setGeometry(mulDiv(r.x(), m, d), mulDiv(r.y(), m, d), mulDiv(r.width(), m, d),
+                             mulDiv(r.height(), m, d));
     }
     QFont font = Panel1->font();
     font.setPixelSize(std::max(1, mulDiv(font.pixelSize(), m, d)));

@@ -40,7 +40,7 @@ private slots:
             throw 42;
         });
         QVERIFY(!delivered);
-        QCOMPARE(recorder.errors, QStringList{text});
+        QCOMPARE(recorder.errors, QStringList {text});
         QCOMPARE(recorder.messages.size(), 1);
         QVERIFY(QApplication::overrideCursor() == nullptr);
     }
@@ -56,7 +56,7 @@ private slots:
             return true;
         });
         QVERIFY(outerWentOn);
-        QCOMPARE(recorder.errors, QStringList{QStringLiteral("внутри")});
+        QCOMPARE(recorder.errors, QStringList {QStringLiteral("внутри")});
     }
 
     void resultPassesThrough()
@@ -70,14 +70,13 @@ private slots:
     void russianTranslations()
     {
         QVERIFY(TBenchApplication::LoadRussianTranslations());
-        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"),
-                 QStringLiteral("Отмена"));
+        const auto cancel = [] { return QCoreApplication::translate("QPlatformTheme", "Cancel"); };
+        QCOMPARE(cancel(), QStringLiteral("Отмена"));
         for (QTranslator *translator : qApp->findChildren<QTranslator *>()) {
             QCoreApplication::removeTranslator(translator);
             delete translator;
         }
-        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"),
-                 QStringLiteral("Cancel"));
+        QCOMPARE(cancel(), QStringLiteral("Cancel"));
     }
 };
 

@@ -47,8 +47,9 @@ QStringList menuBarItems(TForm1 *form)
 
 void sendMouseMove(QWidget *widget, QPoint at)
 {
-    QMouseEvent move(QEvent::MouseMove, QPointF(at), widget->mapToGlobal(QPointF(at)),
-                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    const QPointF local(at);
+    QMouseEvent move(QEvent::MouseMove, local, widget->mapToGlobal(local), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(widget, &move);
 }
 
@@ -82,8 +83,8 @@ private slots:
         QCOMPARE(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
 
         // Then, hidden and in this order, the dialogs created with the application.
-        const QList<QWidget *> dialogs{Forms().FormAmplifier, Forms().FormTurn, Forms().FormIPV,
-                                       Forms().FormGist};
+        const QList<QWidget *> dialogs {Forms().FormAmplifier, Forms().FormTurn, Forms().FormIPV,
+                                        Forms().FormGist};
         qsizetype previous = -1;
         for (QWidget *dialog : dialogs) {
             QVERIFY(dialog);
@@ -157,8 +158,8 @@ private slots:
         QTest::newRow("Image9 Г8") << 9 << QRect(143, 192, 59, 59) << off.arg(8);
         QTest::newRow("Image10 Г9") << 10 << QRect(206, 192, 58, 59) << off.arg(9);
         QTest::newRow("Image11 Г10") << 11 << QRect(268, 191, 59, 59) << off.arg(10);
-        QTest::newRow("Image12 amplifier")
-            << 12 << QRect(337, 112, 39, 49) << QStringLiteral("Усилитель: коэффициент усиления 1");
+        const QString gain = QStringLiteral("Усилитель: коэффициент усиления 1");
+        QTest::newRow("Image12 amplifier") << 12 << QRect(337, 112, 39, 49) << gain;
         QTest::newRow("Image13 meter")
             << 13 << QRect(400, 104, 174, 65)
             << QStringLiteral("Измеритель плотности вероятности: уровень 0; интервал 0,1");
@@ -195,8 +196,8 @@ private slots:
         QCOMPARE(image->Picture().size(), QSize(768, 275));
         QVERIFY(image->toolTip().isEmpty());
         // The readings lie above the indicator hot spots, so they show their own tool tips.
-        const QList<QWidget *> order = form->Panel1->findChildren<QWidget *>(
-            Qt::FindDirectChildrenOnly);
+        const QList<QWidget *> order
+            = form->Panel1->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
         QVERIFY(order.indexOf(form->Label1) > order.indexOf(form->Image(16)));
         QVERIFY(order.indexOf(form->Label2) > order.indexOf(form->Image(15)));
         QVERIFY(order.indexOf(form->Image(2)) > order.indexOf(image));
@@ -206,7 +207,7 @@ private slots:
     {
         TForm1 *form = benchtest::StartWindows();
         const QString bench = QStringLiteral("Лабораторная установка");
-        QStringList expected{
+        QStringList expected {
             QStringLiteral("Файл/Сохранить схему лабораторной установки..."),
             QStringLiteral("Файл/Копировать схему лабораторной установки"),
             bench + QStringLiteral("/Пуск"),
@@ -222,18 +223,19 @@ private slots:
                  << bench + QStringLiteral("/Индикаторы/Индикатор ИПВ...")
                  << bench + QStringLiteral("/Индикаторы/Индикатор СКО...")
                  << bench + QStringLiteral("/-") << bench + QStringLiteral("/Настройки...");
-        for (const char *item : {"Авто", "25%", "50%", "75%", "100%", "125%", "150%", "200%",
-                                 "400%"})
+        for (const char *item :
+             {"Авто", "25%", "50%", "75%", "100%", "125%", "150%", "200%", "400%"})
             expected << QStringLiteral("Вид/Масштаб/") + QString::fromUtf8(item);
         expected << QStringLiteral("Выход/Выход");
         QCOMPARE(menuBarItems(form), expected);
 
         QStringList popup;
         listMenu(QString(), form->PopupMenuScale->actions(), popup);
-        QCOMPARE(popup, (QStringList{"/Авто", "/25%", "/50%", "/75%", "/100%", "/125%",
-                                     "/150%", "/200%", "/400%"}));
-        const QStringList names{"N12", "N21", "N31", "N41", "N51",
-                                "N61", "N71", "N81", "N91", "N101"};
+        QCOMPARE(popup,
+                 (QStringList {"/Авто", "/25%", "/50%", "/75%", "/100%", "/125%", "/150%", "/200%",
+                               "/400%"}));
+        const QStringList names {"N12", "N21", "N31", "N41", "N51",
+                                 "N61", "N71", "N81", "N91", "N101"};
         for (int i = 0; i < 10; ++i)
             QCOMPARE(form->GeneratorItems[i]->objectName(), names[i]);
     }
@@ -255,19 +257,20 @@ private slots:
             else
                 layout << QStringLiteral("space %1").arg(widget->width());
         }
-        QCOMPARE(layout, (QStringList{
-                             "space 8",
-                             "SpeedButton1:Сохранить схему лабораторной установки",
-                             "SpeedButton2:Копировать схему лабораторной установки",
-                             "|",
-                             "SpeedButton3:Пуск",
-                             "SpeedButton5:Построить гистограмму",
-                             "|",
-                             "ToolButton4:Масштаб",
-                             "|",
-                             "space 26",
-                             "SpeedButton4:Выход",
-                         }));
+        QCOMPARE(layout,
+                 (QStringList {
+                     "space 8",
+                     "SpeedButton1:Сохранить схему лабораторной установки",
+                     "SpeedButton2:Копировать схему лабораторной установки",
+                     "|",
+                     "SpeedButton3:Пуск",
+                     "SpeedButton5:Построить гистограмму",
+                     "|",
+                     "ToolButton4:Масштаб",
+                     "|",
+                     "space 26",
+                     "SpeedButton4:Выход",
+                 }));
         for (QToolButton *button : {form->SpeedButton1, form->SpeedButton2, form->SpeedButton3,
                                     form->SpeedButton5, form->SpeedButton4}) {
             QCOMPARE(button->width(), 27);

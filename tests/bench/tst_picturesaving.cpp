@@ -104,8 +104,8 @@ private slots:
         TDialogAnswer answer(name);
         TMessageRecorder recorder;
         form->SpeedButton1Click();
-        QCOMPARE(answer.initialNames, QStringList{QStringLiteral("Рисунок.bmp")});
-        QCOMPARE(answer.owners, QList<QWidget *>{form->Image(1)});
+        QCOMPARE(answer.initialNames, QStringList {QStringLiteral("Рисунок.bmp")});
+        QCOMPARE(answer.owners, QList<QWidget *> {form->Image(1)});
         QVERIFY(recorder.messages.isEmpty());
 
         QFile file(name);
@@ -113,13 +113,13 @@ private slots:
         const QByteArray bytes = file.readAll();
         QCOMPARE(bytes.size(), 633654);
         QCOMPARE(bytes.left(2), QByteArray("BM"));
-        QCOMPARE(le32(bytes, 2), 633654u);  // file size
-        QCOMPARE(le32(bytes, 10), 54u);     // pixels after both headers
-        QCOMPARE(le32(bytes, 14), 40u);     // information header
+        QCOMPARE(le32(bytes, 2), 633654u); // file size
+        QCOMPARE(le32(bytes, 10), 54u); // pixels after both headers
+        QCOMPARE(le32(bytes, 14), 40u); // information header
         QCOMPARE(le32(bytes, 18), 768u);
         QCOMPARE(le32(bytes, 22), 275u);
         QCOMPARE(le16(bytes, 28), quint16(24));
-        QCOMPARE(le32(bytes, 30), 0u);      // uncompressed
+        QCOMPARE(le32(bytes, 30), 0u); // uncompressed
 
         const QImage saved(name);
         QCOMPARE(saved.convertToFormat(QImage::Format_RGB32),
@@ -141,8 +141,9 @@ private slots:
         TMessageRecorder recorder;
         form->SpeedButton1Click();
         QCOMPARE(recorder.messages,
-                 QStringList{chosen + QStringLiteral(":\nФормат файлов .jpg не "
-                                                     "поддерживается.Произведена коррекция.")});
+                 QStringList {chosen
+                              + QStringLiteral(":\nФормат файлов .jpg не "
+                                               "поддерживается.Произведена коррекция.")});
         QVERIFY(!QFile::exists(chosen));
         QCOMPARE(QFileInfo(dir->filePath(QStringLiteral("схема.bmp"))).size(), 633654);
     }
@@ -179,8 +180,8 @@ private slots:
             if (probe.open(QIODevice::WriteOnly)) {
                 probe.close();
                 probe.remove();
-                QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner
-                                                  | QFile::ExeOwner);
+                QFile::setPermissions(locked,
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
                 QSKIP("permissions do not bind this user (root)");
             }
         }
@@ -192,7 +193,7 @@ private slots:
         TMessageRecorder recorder;
         form->SpeedButton1Click();
 
-        QCOMPARE(recorder.errors, QStringList{BmpWriteFailedMessage(name)});
+        QCOMPARE(recorder.errors, QStringList {BmpWriteFailedMessage(name)});
         QVERIFY(recorder.errors.constFirst().contains(QDir::toNativeSeparators(name)));
         QVERIFY(!QFile::exists(name));
         // The program goes on as it was.

@@ -89,16 +89,14 @@ private slots:
         const int left = firstInk(picture, QPoint(spot.left(), spot.top() + rowFromTop),
                                   QPoint(1, 0), spot.width());
         QVERIFY2(left >= 0 && left <= margin, qPrintable(QString::number(left)));
-        const int outside = firstInk(picture,
-                                     QPoint(spot.left() - 1, spot.top() + rowFromTop),
-                                     QPoint(-1, 0), 3);
+        const QPoint justOutside(spot.left() - 1, spot.top() + rowFromTop);
+        const int outside = firstInk(picture, justOutside, QPoint(-1, 0), 3);
         QCOMPARE(outside, -1);
 
         if (number == 12)
             return; // the triangle has no top edge
         const int column = spot.left() + spot.width() / 4;
-        const int top = firstInk(picture, QPoint(column, spot.top()), QPoint(0, 1),
-                                 spot.height());
+        const int top = firstInk(picture, QPoint(column, spot.top()), QPoint(0, 1), spot.height());
         QVERIFY2(top >= 0 && top <= margin, qPrintable(QString::number(top)));
         const int right = firstInk(picture, QPoint(spot.right(), spot.top() + rowFromTop),
                                    QPoint(-1, 0), spot.width());

@@ -78,10 +78,7 @@ private slots:
         form = nullptr;
     }
 
-    void autoIsCheckedAtStart()
-    {
-        expectChecked(TForm1::zmAuto);
-    }
+    void autoIsCheckedAtStart() { expectChecked(TForm1::zmAuto); }
 
     void fixedZoom_data()
     {
@@ -92,21 +89,28 @@ private slots:
         QTest::addColumn<QSize>("panel");
         QTest::addColumn<QRect>("image2");
         QTest::addColumn<int>("fontPixels");
-        QTest::newRow("25%") << "25%" << 1 << 1 << 4 << QSize(193, 70) << QRect(5, 7, 15, 15) << 4;
-        QTest::newRow("50%") << "50%" << 2 << 1 << 2 << QSize(385, 139) << QRect(10, 13, 29, 29)
-                             << 8;
-        QTest::newRow("75%") << "75%" << 3 << 3 << 4 << QSize(578, 209) << QRect(14, 20, 44, 44)
-                             << 12;
-        QTest::newRow("100%") << "100%" << 4 << 1 << 1 << QSize(770, 278)
-                              << QRect(19, 26, 58, 58) << 16;
-        QTest::newRow("125%") << "125%" << 5 << 5 << 4 << QSize(963, 348)
-                              << QRect(24, 33, 73, 73) << 20;
-        QTest::newRow("150%") << "150%" << 6 << 3 << 2 << QSize(1155, 417)
-                              << QRect(29, 39, 87, 87) << 24;
-        QTest::newRow("200%") << "200%" << 7 << 2 << 1 << QSize(1540, 556)
-                              << QRect(38, 52, 116, 116) << 32;
-        QTest::newRow("400%") << "400%" << 8 << 4 << 1 << QSize(3080, 1112)
-                              << QRect(76, 104, 232, 232) << 64;
+        struct TRow
+        {
+            const char *zoom;
+            int item, m, d;
+            QSize panel;
+            QRect image2;
+            int fontPixels;
+        };
+        // Each size and place rounded to the nearest pixel, the font with them.
+        const TRow rows[] = {
+            {"25%", 1, 1, 4, {193, 70}, {5, 7, 15, 15}, 4},
+            {"50%", 2, 1, 2, {385, 139}, {10, 13, 29, 29}, 8},
+            {"75%", 3, 3, 4, {578, 209}, {14, 20, 44, 44}, 12},
+            {"100%", 4, 1, 1, {770, 278}, {19, 26, 58, 58}, 16},
+            {"125%", 5, 5, 4, {963, 348}, {24, 33, 73, 73}, 20},
+            {"150%", 6, 3, 2, {1155, 417}, {29, 39, 87, 87}, 24},
+            {"200%", 7, 2, 1, {1540, 556}, {38, 52, 116, 116}, 32},
+            {"400%", 8, 4, 1, {3080, 1112}, {76, 104, 232, 232}, 64},
+        };
+        for (const TRow &row : rows)
+            QTest::newRow(row.zoom) << QString::fromLatin1(row.zoom) << row.item << row.m << row.d
+                                    << row.panel << row.image2 << row.fontPixels;
     }
 
     void fixedZoom()
