@@ -1,0 +1,117 @@
+// The modal plot window: one plot with the measuring cross-hair and a coordinate readout, four
+// steppers at the corners of the net for the axis ranges, return to the initial ranges, and
+// export to a bitmap file or the clipboard. The caller loads the plot before ShowModal.
+#pragma once
+
+#include "UpDown.h"
+
+#include <QDialog>
+#include <QString>
+#include <QTimer>
+
+class QAction;
+class QLabel;
+class QMenuBar;
+class QScrollArea;
+class QToolBar;
+class QToolButton;
+class TDiagram;
+struct TShiftState;
+
+// The readout's number: v rounded once, from its exact value, to at most 5 significant digits
+// and at most `decimals` decimals, then written with exactly `decimals` decimals and the
+// locale's separator. From 6 integer digits on, the exponent form "d.dddde+XX" is used.
+QString ReadoutNumber(double v, int decimals);
+
+class TDiagramIncrease : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TDiagramIncrease(QWidget *parent = nullptr);
+    ~TDiagramIncrease() override;
+
+    // Shows the window modally; returns when the student closes it.
+    int ShowModal();
+
+    // True until the first showing has laid out the plot and the steppers.
+    bool FirstShow = true;
+    // The ranges "Исходные пределы" returns to; written by the caller before ShowModal.
+    double InitialXmin = -1.0;
+    double InitialXmax = 100.0;
+    double InitialYmin = -1.0;
+    double InitialYmax = 1.0;
+
+    QMenuBar *MainMenu1 = nullptr;
+    QAction *MenuClose = nullptr;
+    QAction *MenuMeasure = nullptr;
+    QAction *MenuLimit = nullptr;
+    QAction *MenuRetLim = nullptr;
+    QAction *MenuBmp = nullptr;
+    QAction *MenuCopy = nullptr;
+
+    QToolBar *ToolBar1 = nullptr;
+    QToolButton *SpeedButtonMeasure = nullptr;
+    QToolButton *SpeedButtonLimit = nullptr;
+    QToolButton *SpeedButtonRetLim = nullptr;
+    QToolButton *SpeedButton1 = nullptr; // no series drawn while a stepper is held
+    QToolButton *SpeedButtonBmp = nullptr;
+    QToolButton *SpeedButtonCopy = nullptr;
+    QToolButton *SpeedButtonClose = nullptr;
+    QLabel *Panel2 = nullptr; // coordinate readout
+
+    QScrollArea *ScrollBox1 = nullptr;
+    TDiagram *Diagram1 = nullptr;
+    TUpDown *UpDown1 = nullptr; // Ymax
+    TUpDown *UpDown2 = nullptr; // Ymin
+    TUpDown *UpDown3 = nullptr; // Xmin
+    TUpDown *UpDown4 = nullptr; // Xmax
+
+    // Every showing: maximized; the first also lays out the plot once the window has its
+    // maximized size.
+    void FormShow();
+    // The first-show layout: the plot fills the scroll box less the room of the steppers, which
+    // are placed at the net's corners.
+    void LayoutFirstShow();
+    // Cuts the series list after the base series and releases the cut series.
+    void FormDestroy();
+
+    void SpeedButtonMeasureClick();
+    void SpeedButtonLimitClick();
+    void SpeedButtonRetLimClick();
+    void SpeedButtonBmpClick();
+    void SpeedButtonCopyClick();
+    void SpeedButtonCloseClick();
+    void UpDown1Click(TUDBtnType button);
+    void UpDown2Click(TUDBtnType button);
+    void UpDown3Click(TUDBtnType button);
+    void UpDown4Click(TUDBtnType button);
+    void UpDown1MouseDown();
+    void UpDown1MouseUp();
+    void Diagram1MouseMove(TDiagram *sender, TShiftState shift, int X, int Y);
+
+    bool InsideReadoutArea(int X, int Y) const;
+    void ShowPosition(int X, int Y);
+
+signals:
+    // The first-show layout is done.
+    void FirstShowLaidOut();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void createMenu();
+    void createToolBar();
+    void createScrollBox();
+    void applyDiagramSettings();
+
+    QWidget *m_scrollContent = nullptr;
+    // The layout waits for the window manager's maximized size; the timer is the fallback
+    // when no resize comes.
+    bool m_layoutPending = false;
+    QSize m_sizeAtShow;
+    QTimer m_layoutFallback;
+};
