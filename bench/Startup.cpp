@@ -1,5 +1,6 @@
 #include "Startup.h"
 
+#include "DiagramIncreaseUnit.h"
 #include "Forms.h"
 #include "Unit1.h"
 #include "UnitAmplifier.h"
@@ -13,6 +14,7 @@ void CreateApplicationWindows()
     TForms &forms = Forms();
     forms.Form1 = new TForm1;
     forms.FormAmplifier = new TFormAmplifier(forms.Form1);
+    forms.DiagramIncrease = new TDiagramIncrease(forms.Form1);
     forms.FormTurn = new TFormTurn(forms.Form1);
     forms.FormIPV = new TFormIPV(forms.Form1);
     forms.FormGist = new TFormGist(forms.Form1);
@@ -27,6 +29,8 @@ void DestroyApplicationWindows()
     forms.FormIPV = nullptr;
     delete forms.FormTurn;
     forms.FormTurn = nullptr;
+    delete forms.DiagramIncrease;
+    forms.DiagramIncrease = nullptr;
     delete forms.FormAmplifier;
     forms.FormAmplifier = nullptr;
     delete forms.Form1;

@@ -3,6 +3,7 @@
 #include "TestRegistry.h"
 #include "WindowFixture.h"
 
+#include "DiagramIncreaseUnit.h"
 #include "ImageControl.h"
 #include "Schematic.h"
 #include "UnitAmplifier.h"
@@ -105,6 +106,7 @@ private slots:
         DestroyApplicationWindows();
         QVERIFY(Forms().Form1 == nullptr);
         QVERIFY(Forms().FormAmplifier == nullptr);
+        QVERIFY(Forms().DiagramIncrease == nullptr);
         QVERIFY(Forms().FormTurn == nullptr);
         QVERIFY(Forms().FormIPV == nullptr);
         QVERIFY(Forms().FormGist == nullptr);
