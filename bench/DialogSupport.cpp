@@ -123,8 +123,8 @@ void TBenchDialog::WatchField(TEditFloat *field, std::function<void()> exit,
 void TBenchDialog::centreOnMainWindow()
 {
     const QWidget *host = MainWindowFor(this);
-    const QRect area = host ? host->frameGeometry()
-                            : (screen() ? screen()->availableGeometry() : QRect());
+    const QRect area
+        = host ? host->frameGeometry() : (screen() ? screen()->availableGeometry() : QRect());
     if (area.isEmpty())
         return;
     // move() places the frame; the frame's size is known once the window has been shown.

@@ -48,8 +48,8 @@ public:
     TBenchDialog(QWidget *parent, int clientWidth, int clientHeight, TBorder border);
 
     // Called when the dialog is shown and when it closes, whatever closes it.
-    virtual void FormShow() {}
-    virtual void FormClose() {}
+    virtual void FormShow() { }
+    virtual void FormClose() { }
 
     void done(int result) override;
 

@@ -11,8 +11,8 @@ TFormAmplifier::TFormAmplifier(QWidget *parent)
     setObjectName(QStringLiteral("FormAmplifier"));
     setWindowTitle(QStringLiteral("Усилитель"));
 
-    GroupBox1 = Place(new QGroupBox(QStringLiteral(" Коэффициент усиления "), this), "GroupBox1",
-                      8, 8, 169, 57);
+    GroupBox1 = Place(new QGroupBox(QStringLiteral(" Коэффициент усиления "), this), "GroupBox1", 8,
+                      8, 169, 57);
     EditFloat1 = Place(new TEditFloat(GroupBox1), "EditFloat1", 16, 16, 137, 21);
     EditFloat1->setText(QStringLiteral("1"));
     EditFloat1->setMaxLength(6);

@@ -11,8 +11,8 @@
 
 namespace {
 
-TEditFloat *makeField(QWidget *parent, const char *name, int left, int top, int width,
-                      double min, double max)
+TEditFloat *makeField(QWidget *parent, const char *name, int left, int top, int width, double min,
+                      double max)
 {
     auto *field = Place(new TEditFloat(parent), name, left, top, width, 21);
     field->setText(QStringLiteral("0"));
@@ -40,10 +40,10 @@ TFormGenerator::TFormGenerator(QWidget *parent)
                          QStringLiteral("Гауссов шум")});
     ComboBox1->setCurrentIndex(0);
 
-    GroupBox2 = Place(new QGroupBox(QStringLiteral("Параметры"), this), "GroupBox2", 8, 80, 273,
-                      225);
-    GroupBox4 = Place(new QGroupBox(QStringLiteral(" Амплитуда, мВ "), GroupBox2), "GroupBox4",
-                      8, 16, 129, 57);
+    GroupBox2
+        = Place(new QGroupBox(QStringLiteral("Параметры"), this), "GroupBox2", 8, 80, 273, 225);
+    GroupBox4 = Place(new QGroupBox(QStringLiteral(" Амплитуда, мВ "), GroupBox2), "GroupBox4", 8,
+                      16, 129, 57);
     EditFloatA = makeField(GroupBox4, "EditFloatA", 8, 24, 100, 0.0, 10.0);
     GroupBox6 = Place(new QGroupBox(QStringLiteral("СКО, мВ "), GroupBox2), "GroupBox6", 144, 16,
                       121, 57);
@@ -131,25 +131,25 @@ void TFormGenerator::FormClose()
     switch (ComboBox1->currentIndex()) {
     case gkHarmonic:
         Description = caption + QStringLiteral(": гармонический сигнал: амплитуда ")
-                      + EditFloatA->text() + QStringLiteral("мВ; частота ") + EditFloatFr->text()
-                      + QStringLiteral("кГц;");
+            + EditFloatA->text() + QStringLiteral("мВ; частота ") + EditFloatFr->text()
+            + QStringLiteral("кГц;");
         // The first letter of the random-phase wording is a Latin "c", as the bench has
         // always shown it.
         if (CheckBox1->isChecked())
             Description += QStringLiteral(" cлучайная начальная фаза");
         else
             Description += QStringLiteral(" начальная фаза ") + EditFloatFi->text()
-                           + QStringLiteral("градус(ов)");
+                + QStringLiteral("градус(ов)");
         break;
     case gkUniformNoise:
         Description = caption
-                      + QStringLiteral(": шум с равномерным распределением: "
-                                       "среднеквадратическое отклонение: ")
-                      + EditFloatD->text() + QStringLiteral("мВ");
+            + QStringLiteral(": шум с равномерным распределением: "
+                             "среднеквадратическое отклонение: ")
+            + EditFloatD->text() + QStringLiteral("мВ");
         break;
     case gkGaussNoise:
         Description = caption + QStringLiteral(": гауссов шум: среднеквадратическое отклонение: ")
-                      + EditFloatD->text() + QStringLiteral("мВ");
+            + EditFloatD->text() + QStringLiteral("мВ");
         break;
     default:
         Description = caption + QStringLiteral(": выключен");
@@ -176,8 +176,8 @@ void TFormGenerator::writeGenerator() const
     if (!m_generator)
         return;
     const int kind = ComboBox1->currentIndex();
-    m_generator->Kind = kind >= gkOff && kind <= gkGaussNoise ? static_cast<TGeneratorKind>(kind)
-                                                              : gkOff;
+    m_generator->Kind
+        = kind >= gkOff && kind <= gkGaussNoise ? static_cast<TGeneratorKind>(kind) : gkOff;
     m_generator->Amplitude = EditFloatA->GetVal();
     m_generator->Sigma = EditFloatD->GetVal();
     m_generator->InitialPhase = EditFloatFi->GetVal();

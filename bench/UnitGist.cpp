@@ -13,8 +13,8 @@ TFormGist::TFormGist(QWidget *parent)
     setObjectName(QStringLiteral("FormGist"));
     setWindowTitle(QStringLiteral("Гистограмма"));
 
-    GroupBox1 = Place(new QGroupBox(QStringLiteral(" Интервал "), this), "GroupBox1", 8, 8, 177,
-                      65);
+    GroupBox1
+        = Place(new QGroupBox(QStringLiteral(" Интервал "), this), "GroupBox1", 8, 8, 177, 65);
     EditFloat1 = Place(new TEditFloat(GroupBox1), "EditFloat1", 16, 16, 145, 21);
     EditFloat1->setText(QStringLiteral("0,1"));
     EditFloat1->setMaxLength(10);
@@ -23,12 +23,12 @@ TFormGist::TFormGist(QWidget *parent)
     EditFloat1->SetMin(0.01);
     EditFloat1->SetVal(0.1);
     SetFieldOn(EditFloat1, false);
-    CheckBox1 = Place(new QCheckBox(QStringLiteral("Авто"), GroupBox1), "CheckBox1", 16, 40, 81,
-                      17);
+    CheckBox1
+        = Place(new QCheckBox(QStringLiteral("Авто"), GroupBox1), "CheckBox1", 16, 40, 81, 17);
     CheckBox1->setChecked(true);
 
-    GroupBox2 = Place(new QGroupBox(QStringLiteral(" Наложить"), this), "GroupBox2", 8, 80, 177,
-                      81);
+    GroupBox2
+        = Place(new QGroupBox(QStringLiteral(" Наложить"), this), "GroupBox2", 8, 80, 177, 81);
     RadioButton3 = Place(new QRadioButton(QStringLiteral("Только гистограмма"), GroupBox2),
                          "RadioButton3", 8, 16, 137, 17);
     RadioButton3->setChecked(true);

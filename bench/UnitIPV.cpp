@@ -7,8 +7,8 @@
 
 namespace {
 
-TEditFloat *makeField(QWidget *parent, const char *name, const char *text, double min,
-                      double max, double value)
+TEditFloat *makeField(QWidget *parent, const char *name, const char *text, double min, double max,
+                      double value)
 {
     auto *field = Place(new TEditFloat(parent), name, 16, 24, 169, 21);
     field->setText(QString::fromUtf8(text));
@@ -28,11 +28,11 @@ TFormIPV::TFormIPV(QWidget *parent)
     setObjectName(QStringLiteral("FormIPV"));
     setWindowTitle(QStringLiteral("Измеритель плотности вероятности"));
 
-    GroupBox1 = Place(new QGroupBox(QStringLiteral(" Уровень, мВ "), this), "GroupBox1", 8, 8,
-                      201, 65);
+    GroupBox1
+        = Place(new QGroupBox(QStringLiteral(" Уровень, мВ "), this), "GroupBox1", 8, 8, 201, 65);
     EditFloatL = makeField(GroupBox1, "EditFloatL", "0", -100000.0, 100000.0, 0.0);
-    GroupBox2 = Place(new QGroupBox(QStringLiteral(" Интервал, мВ "), this), "GroupBox2", 8, 80,
-                      201, 65);
+    GroupBox2
+        = Place(new QGroupBox(QStringLiteral(" Интервал, мВ "), this), "GroupBox2", 8, 80, 201, 65);
     EditFloatI = makeField(GroupBox2, "EditFloatI", "0,1", 0.001, 10000.0, 0.1);
 
     Button1 = Place(new QPushButton(QStringLiteral("Готово"), this), "Button1", 72, 160, 75, 25);

@@ -11,8 +11,8 @@ TFormInd::TFormInd(QWidget *parent)
     setObjectName(QStringLiteral("FormInd"));
     setWindowTitle(QStringLiteral("Индикатор"));
 
-    GroupBox2 = Place(new QGroupBox(QStringLiteral(" Показания "), this), "GroupBox2", 8, 8, 201,
-                      49);
+    GroupBox2
+        = Place(new QGroupBox(QStringLiteral(" Показания "), this), "GroupBox2", 8, 8, 201, 49);
     Edit1 = Place(new QLineEdit(QStringLiteral("0,0"), GroupBox2), "Edit1", 16, 16, 161, 21);
     Edit1->setReadOnly(true);
     SetFieldColour(Edit1, MenuColour());

@@ -22,12 +22,12 @@ TFormTurn::TFormTurn(QWidget *parent)
     GroupBox1 = Place(new QGroupBox(QStringLiteral(" Период дискретизации, мс "), this),
                       "GroupBox1", 8, 8, 161, 65);
     ComboBoxT = Place(new QComboBox(GroupBox1), "ComboBoxT", 16, 24, 129, 21);
-    ComboBoxT->addItems({QStringLiteral("0,0005"), QStringLiteral("0,001"),
-                         QStringLiteral("0,005"), QStringLiteral("0,01")});
+    ComboBoxT->addItems({QStringLiteral("0,0005"), QStringLiteral("0,001"), QStringLiteral("0,005"),
+                         QStringLiteral("0,01")});
     ComboBoxT->setCurrentIndex(2);
 
-    GroupBox4 = Place(new QGroupBox(QStringLiteral(" Длина реализации "), this), "GroupBox4", 8,
-                      80, 160, 65);
+    GroupBox4 = Place(new QGroupBox(QStringLiteral(" Длина реализации "), this), "GroupBox4", 8, 80,
+                      160, 65);
     ComboBoxN = Place(new QComboBox(GroupBox4), "ComboBoxN", 16, 24, 129, 21);
     for (int length : RealizationLengths)
         ComboBoxN->addItem(QString::number(length));

@@ -85,22 +85,29 @@ void TestGeneratorDialog::layout_data()
 
     const QString form = QStringLiteral("FormGenerator");
     QTest::newRow("GroupBox1") << "GroupBox1" << form << QRect(8, 8, 273, 65) << "Сигнал";
-    QTest::newRow("ComboBox1") << "ComboBox1" << "GroupBox1" << QRect(16, 24, 241, 21) << "";
+    QTest::newRow("ComboBox1") << "ComboBox1"
+                               << "GroupBox1" << QRect(16, 24, 241, 21) << "";
     QTest::newRow("GroupBox2") << "GroupBox2" << form << QRect(8, 80, 273, 225) << "Параметры";
-    QTest::newRow("GroupBox4") << "GroupBox4" << "GroupBox2" << QRect(8, 16, 129, 57)
-                               << " Амплитуда, мВ ";
-    QTest::newRow("EditFloatA") << "EditFloatA" << "GroupBox4" << QRect(8, 24, 100, 21) << "0";
-    QTest::newRow("GroupBox6") << "GroupBox6" << "GroupBox2" << QRect(144, 16, 121, 57)
-                               << "СКО, мВ ";
-    QTest::newRow("EditFloatD") << "EditFloatD" << "GroupBox6" << QRect(8, 24, 100, 21) << "0";
-    QTest::newRow("GroupBox5") << "GroupBox5" << "GroupBox2" << QRect(8, 80, 257, 73)
+    QTest::newRow("GroupBox4") << "GroupBox4"
+                               << "GroupBox2" << QRect(8, 16, 129, 57) << " Амплитуда, мВ ";
+    QTest::newRow("EditFloatA") << "EditFloatA"
+                                << "GroupBox4" << QRect(8, 24, 100, 21) << "0";
+    QTest::newRow("GroupBox6") << "GroupBox6"
+                               << "GroupBox2" << QRect(144, 16, 121, 57) << "СКО, мВ ";
+    QTest::newRow("EditFloatD") << "EditFloatD"
+                                << "GroupBox6" << QRect(8, 24, 100, 21) << "0";
+    QTest::newRow("GroupBox5") << "GroupBox5"
+                               << "GroupBox2" << QRect(8, 80, 257, 73)
                                << " Начальная фаза, градус  ";
-    QTest::newRow("EditFloatFi") << "EditFloatFi" << "GroupBox5" << QRect(8, 16, 233, 21) << "0";
-    QTest::newRow("CheckBox1") << "CheckBox1" << "GroupBox5" << QRect(16, 48, 225, 17)
+    QTest::newRow("EditFloatFi") << "EditFloatFi"
+                                 << "GroupBox5" << QRect(8, 16, 233, 21) << "0";
+    QTest::newRow("CheckBox1") << "CheckBox1"
+                               << "GroupBox5" << QRect(16, 48, 225, 17)
                                << "Случайная начальная фаза";
-    QTest::newRow("GroupBox3") << "GroupBox3" << "GroupBox2" << QRect(8, 160, 257, 57)
-                               << " Частота, кГц ";
-    QTest::newRow("EditFloatFr") << "EditFloatFr" << "GroupBox3" << QRect(8, 24, 233, 21) << "0";
+    QTest::newRow("GroupBox3") << "GroupBox3"
+                               << "GroupBox2" << QRect(8, 160, 257, 57) << " Частота, кГц ";
+    QTest::newRow("EditFloatFr") << "EditFloatFr"
+                                 << "GroupBox3" << QRect(8, 24, 233, 21) << "0";
     QTest::newRow("Button1") << "Button1" << form << QRect(104, 320, 75, 25) << "Готово";
 }
 
@@ -133,8 +140,8 @@ void TestGeneratorDialog::initialState()
     QCOMPARE(dialog.Description, QStringLiteral("Генератор"));
     QVERIFY(!dialog.Modified);
 
-    const QStringList kinds = {"Выключен", "Гармонический", "Шум с равномерным распределением",
-                               "Гауссов шум"};
+    const QStringList kinds
+        = {"Выключен", "Гармонический", "Шум с равномерным распределением", "Гауссов шум"};
     QCOMPARE(dialog.ComboBox1->count(), kinds.size());
     for (int i = 0; i < kinds.size(); ++i)
         QCOMPARE(dialog.ComboBox1->itemText(i), kinds.at(i));
@@ -271,13 +278,20 @@ void TestGeneratorDialog::enterCommitsIntoModified_data()
     QTest::addColumn<bool>("modified");
     QTest::addColumn<QString>("shown");
 
-    QTest::newRow("new amplitude") << "EditFloatA" << "2,5" << true << "2,5";
-    QTest::newRow("same amplitude") << "EditFloatA" << "0" << false << "0";
-    QTest::newRow("same amplitude, other spelling") << "EditFloatA" << "0,0" << false << "0";
-    QTest::newRow("new phase") << "EditFloatFi" << "-90" << true << "-90";
-    QTest::newRow("amplitude over the limit") << "EditFloatA" << "15" << true << "10";
-    QTest::newRow("new frequency") << "EditFloatFr" << "1" << true << "1";
-    QTest::newRow("new sigma") << "EditFloatD" << "0.5" << true << "0,5";
+    QTest::newRow("new amplitude") << "EditFloatA"
+                                   << "2,5" << true << "2,5";
+    QTest::newRow("same amplitude") << "EditFloatA"
+                                    << "0" << false << "0";
+    QTest::newRow("same amplitude, other spelling") << "EditFloatA"
+                                                    << "0,0" << false << "0";
+    QTest::newRow("new phase") << "EditFloatFi"
+                               << "-90" << true << "-90";
+    QTest::newRow("amplitude over the limit") << "EditFloatA"
+                                              << "15" << true << "10";
+    QTest::newRow("new frequency") << "EditFloatFr"
+                                   << "1" << true << "1";
+    QTest::newRow("new sigma") << "EditFloatD"
+                               << "0.5" << true << "0,5";
 }
 
 void TestGeneratorDialog::enterCommitsIntoModified()
@@ -365,10 +379,9 @@ void TestGeneratorDialog::description_data()
     QTest::addColumn<QString>("expected");
 
     QTest::newRow("off") << 0 << false << "Генератор Г1: выключен";
-    QTest::newRow("harmonic")
-        << 1 << false
-        << "Генератор Г1: гармонический сигнал: амплитуда 1мВ; частота 1кГц; "
-           "начальная фаза 0градус(ов)";
+    QTest::newRow("harmonic") << 1 << false
+                              << "Генератор Г1: гармонический сигнал: амплитуда 1мВ; частота 1кГц; "
+                                 "начальная фаза 0градус(ов)";
     QTest::newRow("harmonic, random phase")
         << 1 << true
         << "Генератор Г1: гармонический сигнал: амплитуда 1мВ; частота 1кГц; "

@@ -96,13 +96,16 @@ void TestInstrumentDialogs::forms_data()
     QTest::addColumn<QSize>("size");
     QTest::addColumn<bool>("closeBox");
 
-    QTest::newRow("amplifier") << "FormAmplifier" << "Усилитель" << QSize(187, 116) << false;
-    QTest::newRow("ipv") << "FormIPV" << "Измеритель плотности вероятности" << QSize(217, 194)
-                         << false;
-    QTest::newRow("indicator") << "FormInd" << "Индикатор" << QSize(218, 153) << false;
-    QTest::newRow("histogram") << "FormGist" << "Гистограмма" << QSize(194, 200) << true;
-    QTest::newRow("settings") << "FormTurn" << "Настройки численной модели" << QSize(179, 184)
-                              << false;
+    QTest::newRow("amplifier") << "FormAmplifier"
+                               << "Усилитель" << QSize(187, 116) << false;
+    QTest::newRow("ipv") << "FormIPV"
+                         << "Измеритель плотности вероятности" << QSize(217, 194) << false;
+    QTest::newRow("indicator") << "FormInd"
+                               << "Индикатор" << QSize(218, 153) << false;
+    QTest::newRow("histogram") << "FormGist"
+                               << "Гистограмма" << QSize(194, 200) << true;
+    QTest::newRow("settings") << "FormTurn"
+                              << "Настройки численной модели" << QSize(179, 184) << false;
 }
 
 void TestInstrumentDialogs::forms()
@@ -143,65 +146,97 @@ void TestInstrumentDialogs::layout_data()
     QTest::addColumn<QRect>("geometry");
     QTest::addColumn<QString>("caption");
 
-    QTest::newRow("amp GroupBox1") << "FormAmplifier" << "GroupBox1" << "FormAmplifier"
-                                   << QRect(8, 8, 169, 57) << " Коэффициент усиления ";
-    QTest::newRow("amp EditFloat1") << "FormAmplifier" << "EditFloat1" << "GroupBox1"
-                                    << QRect(16, 16, 137, 21) << "1";
-    QTest::newRow("amp Button1") << "FormAmplifier" << "Button1" << "FormAmplifier"
-                                 << QRect(56, 80, 75, 25) << "Готово";
+    QTest::newRow("amp GroupBox1")
+        << "FormAmplifier"
+        << "GroupBox1"
+        << "FormAmplifier" << QRect(8, 8, 169, 57) << " Коэффициент усиления ";
+    QTest::newRow("amp EditFloat1") << "FormAmplifier"
+                                    << "EditFloat1"
+                                    << "GroupBox1" << QRect(16, 16, 137, 21) << "1";
+    QTest::newRow("amp Button1") << "FormAmplifier"
+                                 << "Button1"
+                                 << "FormAmplifier" << QRect(56, 80, 75, 25) << "Готово";
 
-    QTest::newRow("ipv GroupBox1") << "FormIPV" << "GroupBox1" << "FormIPV"
-                                   << QRect(8, 8, 201, 65) << " Уровень, мВ ";
-    QTest::newRow("ipv EditFloatL") << "FormIPV" << "EditFloatL" << "GroupBox1"
-                                    << QRect(16, 24, 169, 21) << "0";
-    QTest::newRow("ipv GroupBox2") << "FormIPV" << "GroupBox2" << "FormIPV"
-                                   << QRect(8, 80, 201, 65) << " Интервал, мВ ";
-    QTest::newRow("ipv EditFloatI") << "FormIPV" << "EditFloatI" << "GroupBox2"
-                                    << QRect(16, 24, 169, 21) << "0,1";
-    QTest::newRow("ipv Button1") << "FormIPV" << "Button1" << "FormIPV"
-                                 << QRect(72, 160, 75, 25) << "Готово";
+    QTest::newRow("ipv GroupBox1") << "FormIPV"
+                                   << "GroupBox1"
+                                   << "FormIPV" << QRect(8, 8, 201, 65) << " Уровень, мВ ";
+    QTest::newRow("ipv EditFloatL") << "FormIPV"
+                                    << "EditFloatL"
+                                    << "GroupBox1" << QRect(16, 24, 169, 21) << "0";
+    QTest::newRow("ipv GroupBox2") << "FormIPV"
+                                   << "GroupBox2"
+                                   << "FormIPV" << QRect(8, 80, 201, 65) << " Интервал, мВ ";
+    QTest::newRow("ipv EditFloatI") << "FormIPV"
+                                    << "EditFloatI"
+                                    << "GroupBox2" << QRect(16, 24, 169, 21) << "0,1";
+    QTest::newRow("ipv Button1") << "FormIPV"
+                                 << "Button1"
+                                 << "FormIPV" << QRect(72, 160, 75, 25) << "Готово";
 
-    QTest::newRow("ind GroupBox2") << "FormInd" << "GroupBox2" << "FormInd"
-                                   << QRect(8, 8, 201, 49) << " Показания ";
-    QTest::newRow("ind Edit1") << "FormInd" << "Edit1" << "GroupBox2" << QRect(16, 16, 161, 21)
-                               << "0,0";
-    QTest::newRow("ind GroupBox1") << "FormInd" << "GroupBox1" << "FormInd"
-                                   << QRect(8, 64, 201, 49)
-                                   << " Количество знаков после запятой ";
-    QTest::newRow("ind ComboBox1") << "FormInd" << "ComboBox1" << "GroupBox1"
-                                   << QRect(16, 16, 161, 21) << "";
-    QTest::newRow("ind Button1") << "FormInd" << "Button1" << "FormInd"
-                                 << QRect(72, 120, 75, 25) << "Готово";
+    QTest::newRow("ind GroupBox2") << "FormInd"
+                                   << "GroupBox2"
+                                   << "FormInd" << QRect(8, 8, 201, 49) << " Показания ";
+    QTest::newRow("ind Edit1") << "FormInd"
+                               << "Edit1"
+                               << "GroupBox2" << QRect(16, 16, 161, 21) << "0,0";
+    QTest::newRow("ind GroupBox1")
+        << "FormInd"
+        << "GroupBox1"
+        << "FormInd" << QRect(8, 64, 201, 49) << " Количество знаков после запятой ";
+    QTest::newRow("ind ComboBox1") << "FormInd"
+                                   << "ComboBox1"
+                                   << "GroupBox1" << QRect(16, 16, 161, 21) << "";
+    QTest::newRow("ind Button1") << "FormInd"
+                                 << "Button1"
+                                 << "FormInd" << QRect(72, 120, 75, 25) << "Готово";
 
-    QTest::newRow("gist GroupBox1") << "FormGist" << "GroupBox1" << "FormGist"
-                                    << QRect(8, 8, 177, 65) << " Интервал ";
-    QTest::newRow("gist EditFloat1") << "FormGist" << "EditFloat1" << "GroupBox1"
-                                     << QRect(16, 16, 145, 21) << "0,1";
-    QTest::newRow("gist CheckBox1") << "FormGist" << "CheckBox1" << "GroupBox1"
-                                    << QRect(16, 40, 81, 17) << "Авто";
-    QTest::newRow("gist GroupBox2") << "FormGist" << "GroupBox2" << "FormGist"
-                                    << QRect(8, 80, 177, 81) << " Наложить";
-    QTest::newRow("gist RadioButton3") << "FormGist" << "RadioButton3" << "GroupBox2"
-                                       << QRect(8, 16, 137, 17) << "Только гистограмма";
-    QTest::newRow("gist RadioButton1") << "FormGist" << "RadioButton1" << "GroupBox2"
-                                       << QRect(8, 35, 129, 17) << "Нормальный закон ";
-    QTest::newRow("gist RadioButton2") << "FormGist" << "RadioButton2" << "GroupBox2"
-                                       << QRect(8, 56, 129, 17) << "Равномерный закон";
-    QTest::newRow("gist Button1") << "FormGist" << "Button1" << "FormGist"
-                                  << QRect(16, 168, 75, 25) << "Готово";
-    QTest::newRow("gist Button2") << "FormGist" << "Button2" << "FormGist"
-                                  << QRect(104, 168, 75, 25) << "Отмена";
+    QTest::newRow("gist GroupBox1") << "FormGist"
+                                    << "GroupBox1"
+                                    << "FormGist" << QRect(8, 8, 177, 65) << " Интервал ";
+    QTest::newRow("gist EditFloat1") << "FormGist"
+                                     << "EditFloat1"
+                                     << "GroupBox1" << QRect(16, 16, 145, 21) << "0,1";
+    QTest::newRow("gist CheckBox1") << "FormGist"
+                                    << "CheckBox1"
+                                    << "GroupBox1" << QRect(16, 40, 81, 17) << "Авто";
+    QTest::newRow("gist GroupBox2") << "FormGist"
+                                    << "GroupBox2"
+                                    << "FormGist" << QRect(8, 80, 177, 81) << " Наложить";
+    QTest::newRow("gist RadioButton3")
+        << "FormGist"
+        << "RadioButton3"
+        << "GroupBox2" << QRect(8, 16, 137, 17) << "Только гистограмма";
+    QTest::newRow("gist RadioButton1")
+        << "FormGist"
+        << "RadioButton1"
+        << "GroupBox2" << QRect(8, 35, 129, 17) << "Нормальный закон ";
+    QTest::newRow("gist RadioButton2")
+        << "FormGist"
+        << "RadioButton2"
+        << "GroupBox2" << QRect(8, 56, 129, 17) << "Равномерный закон";
+    QTest::newRow("gist Button1") << "FormGist"
+                                  << "Button1"
+                                  << "FormGist" << QRect(16, 168, 75, 25) << "Готово";
+    QTest::newRow("gist Button2") << "FormGist"
+                                  << "Button2"
+                                  << "FormGist" << QRect(104, 168, 75, 25) << "Отмена";
 
-    QTest::newRow("turn GroupBox1") << "FormTurn" << "GroupBox1" << "FormTurn"
-                                    << QRect(8, 8, 161, 65) << " Период дискретизации, мс ";
-    QTest::newRow("turn ComboBoxT") << "FormTurn" << "ComboBoxT" << "GroupBox1"
-                                    << QRect(16, 24, 129, 21) << "";
-    QTest::newRow("turn GroupBox4") << "FormTurn" << "GroupBox4" << "FormTurn"
-                                    << QRect(8, 80, 160, 65) << " Длина реализации ";
-    QTest::newRow("turn ComboBoxN") << "FormTurn" << "ComboBoxN" << "GroupBox4"
-                                    << QRect(16, 24, 129, 21) << "";
-    QTest::newRow("turn Button1") << "FormTurn" << "Button1" << "FormTurn"
-                                  << QRect(48, 152, 75, 25) << "Готово";
+    QTest::newRow("turn GroupBox1")
+        << "FormTurn"
+        << "GroupBox1"
+        << "FormTurn" << QRect(8, 8, 161, 65) << " Период дискретизации, мс ";
+    QTest::newRow("turn ComboBoxT") << "FormTurn"
+                                    << "ComboBoxT"
+                                    << "GroupBox1" << QRect(16, 24, 129, 21) << "";
+    QTest::newRow("turn GroupBox4") << "FormTurn"
+                                    << "GroupBox4"
+                                    << "FormTurn" << QRect(8, 80, 160, 65) << " Длина реализации ";
+    QTest::newRow("turn ComboBoxN") << "FormTurn"
+                                    << "ComboBoxN"
+                                    << "GroupBox4" << QRect(16, 24, 129, 21) << "";
+    QTest::newRow("turn Button1") << "FormTurn"
+                                  << "Button1"
+                                  << "FormTurn" << QRect(48, 152, 75, 25) << "Готово";
 }
 
 void TestInstrumentDialogs::layout()
@@ -235,13 +270,14 @@ void TestInstrumentDialogs::fields_data()
     QTest::addColumn<int>("maxLength");
     QTest::addColumn<bool>("enabled");
 
-    QTest::newRow("gain") << "FormAmplifier" << "EditFloat1" << 0.0 << 10.0 << 1.0 << 6 << true;
-    QTest::newRow("level") << "FormIPV" << "EditFloatL" << -100000.0 << 100000.0 << 0.0 << 10
-                           << true;
-    QTest::newRow("interval") << "FormIPV" << "EditFloatI" << 0.001 << 10000.0 << 0.1 << 10
-                              << true;
-    QTest::newRow("bin width") << "FormGist" << "EditFloat1" << 0.01 << 100.0 << 0.1 << 10
-                               << false;
+    QTest::newRow("gain") << "FormAmplifier"
+                          << "EditFloat1" << 0.0 << 10.0 << 1.0 << 6 << true;
+    QTest::newRow("level") << "FormIPV"
+                           << "EditFloatL" << -100000.0 << 100000.0 << 0.0 << 10 << true;
+    QTest::newRow("interval") << "FormIPV"
+                              << "EditFloatI" << 0.001 << 10000.0 << 0.1 << 10 << true;
+    QTest::newRow("bin width") << "FormGist"
+                               << "EditFloat1" << 0.01 << 100.0 << 0.1 << 10 << false;
 }
 
 void TestInstrumentDialogs::fields()
@@ -273,12 +309,13 @@ void TestInstrumentDialogs::lists_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QStringList>("items");
 
-    QTest::newRow("decimals") << "FormInd" << "ComboBox1"
-                              << QStringList{"0", "1", "2", "3", "4", "5"};
-    QTest::newRow("period") << "FormTurn" << "ComboBoxT"
-                            << QStringList{"0,0005", "0,001", "0,005", "0,01"};
-    QTest::newRow("length") << "FormTurn" << "ComboBoxN"
-                            << QStringList{"10000", "25000", "50000", "75000", "100000"};
+    QTest::newRow("decimals") << "FormInd"
+                              << "ComboBox1" << QStringList {"0", "1", "2", "3", "4", "5"};
+    QTest::newRow("period") << "FormTurn"
+                            << "ComboBoxT" << QStringList {"0,0005", "0,001", "0,005", "0,01"};
+    QTest::newRow("length") << "FormTurn"
+                            << "ComboBoxN"
+                            << QStringList {"10000", "25000", "50000", "75000", "100000"};
 }
 
 void TestInstrumentDialogs::lists()
