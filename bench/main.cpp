@@ -2,6 +2,7 @@
 // start-up order, and the main window shown maximized.
 #include "BenchApplication.h"
 #include "Forms.h"
+#include "Messages.h"
 #include "Startup.h"
 #include "Unit1.h"
 
@@ -28,6 +29,7 @@ int main(int argc, char **argv)
     TBenchApplication app(argc, argv);
     TBenchApplication::LoadRussianTranslations();
     app.QuitOnTerminationSignals();
+    SetMessageBoxTitle(QStringLiteral("Исследование случайных сигналов"));
 
     const bool started = TBenchApplication::Guarded([] {
         CreateApplicationWindows();

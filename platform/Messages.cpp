@@ -13,6 +13,12 @@ TMessageHook &hook()
     return h;
 }
 
+QString &boxTitle()
+{
+    static QString title;
+    return title;
+}
+
 void show(TMessageKind kind, const QString &text)
 {
     if (hook()) {
@@ -22,7 +28,7 @@ void show(TMessageKind kind, const QString &text)
     QWidget *parent = QApplication::activeWindow();
     QMessageBox box(kind == TMessageKind::Error ? QMessageBox::Critical
                                                 : QMessageBox::NoIcon,
-                    QApplication::applicationDisplayName(), text, QMessageBox::Ok, parent);
+                    boxTitle(), text, QMessageBox::Ok, parent);
     // The box must be usable even while an hour-glass cursor is set for a running command.
     const bool cursorSet = QApplication::overrideCursor() != nullptr;
     if (cursorSet)
@@ -42,6 +48,11 @@ void ShowMessage(const QString &text)
 void ShowErrorBox(const QString &text)
 {
     show(TMessageKind::Error, text);
+}
+
+void SetMessageBoxTitle(const QString &title)
+{
+    boxTitle() = title;
 }
 
 TMessageHook SetMessageHook(TMessageHook h)

@@ -16,6 +16,9 @@ void ShowMessage(const QString &text);
 // The standard error box, for failures the program did not foresee.
 void ShowErrorBox(const QString &text);
 
+// The title of every box (the program's name); empty until the program sets it.
+void SetMessageBoxTitle(const QString &title);
+
 // Installs a hook that receives every message instead of a box; returns the previous one.
 // An empty hook restores the real boxes.
 TMessageHook SetMessageHook(TMessageHook hook);
