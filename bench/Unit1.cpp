@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include "Comfun.h"
+#include "Forms.h"
 #include "Glyphs.h"
 #include "HelloUnit.h"
 #include "ImageControl.h"
@@ -9,6 +10,10 @@
 #include "Reading.h"
 #include "Schematic.h"
 #include "ScreenCursor.h"
+#include "UnitAmplifier.h"
+#include "UnitGenerator.h"
+#include "UnitIPV.h"
+#include "UnitInd.h"
 
 #include <QActionGroup>
 #include <QCoreApplication>
@@ -98,6 +103,7 @@ TForm1::TForm1(QWidget *parent)
     createToolBar();
     createSchematic();
     createStatusBar();
+    connectDialogCommands();
 
     m_zoomM = 1;
     m_zoomD = 1;
@@ -365,8 +371,17 @@ void TForm1::FormPaint()
     m_firstPaint = false;
     FitSchematic();
     createFirstPaintWindows();
-    for (int i = 0; i < 10; ++i)
-        m_generatorDescriptions[i] = generatorCaption(i) + QStringLiteral(": выключен");
+    // A window whose creation failed is left out.
+    for (int i = 0; i < 10; ++i) {
+        if (TFormGenerator *dialog = FormGenerators[i]) {
+            dialog->setWindowTitle(generatorCaption(i));
+            dialog->Description = dialog->windowTitle() + QStringLiteral(": выключен");
+        }
+    }
+    if (FormIndIPV)
+        FormIndIPV->setWindowTitle(IpvIndicatorHint);
+    if (FormIndRMS)
+        FormIndRMS->setWindowTitle(RmsIndicatorHint);
 }
 
 // The generators and the windows that belong to them; the generator dialogs, the two
@@ -374,9 +389,14 @@ void TForm1::FormPaint()
 void TForm1::createFirstPaintWindows()
 {
     try {
-        for (TGenerator &generator : m_bench.Generators)
-            generator = TGenerator();
+        for (int i = 0; i < 10; ++i) {
+            m_bench.Generators[i] = TGenerator();
+            FormGenerators[i] = new TFormGenerator(this);
+            FormGenerators[i]->SetGenerator(&m_bench.Generators[i]);
+        }
         m_generatorsCreated = true;
+        FormIndIPV = new TFormInd(this);
+        FormIndRMS = new TFormInd(this);
     } catch (const std::exception &error) {
         ShowErrorBox(QString::fromLocal8Bit(error.what()));
     }
@@ -423,32 +443,37 @@ void TForm1::setStatusText(int index, const QString &text)
 
 QString TForm1::GeneratorDescription(int index) const
 {
-    return index >= 0 && index < 10 ? m_generatorDescriptions[index] : QString();
+    const TFormGenerator *dialog = index >= 0 && index < 10 ? FormGenerators[index] : nullptr;
+    return dialog ? dialog->Description : QString();
 }
 
+// The dialogs hold these values; until a dialog exists its initial value stands.
 double TForm1::Gain() const
 {
-    return 1.0;
+    const TFormAmplifier *dialog = Forms().FormAmplifier;
+    return dialog ? dialog->Gain() : 1.0;
 }
 
 double TForm1::Level() const
 {
-    return 0.0;
+    const TFormIPV *dialog = Forms().FormIPV;
+    return dialog ? dialog->Level() : 0.0;
 }
 
 double TForm1::Interval() const
 {
-    return 0.1;
+    const TFormIPV *dialog = Forms().FormIPV;
+    return dialog ? dialog->Interval() : 0.1;
 }
 
 int TForm1::RmsDecimals() const
 {
-    return 2;
+    return FormIndRMS ? FormIndRMS->Decimals() : 2;
 }
 
 int TForm1::IpvDecimals() const
 {
-    return 2;
+    return FormIndIPV ? FormIndIPV->Decimals() : 2;
 }
 
 void TForm1::setReading(QLabel *label, const QString &text)

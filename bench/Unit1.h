@@ -17,6 +17,8 @@ class QMenu;
 class QScrollArea;
 class QToolBar;
 class QToolButton;
+class TFormGenerator;
+class TFormInd;
 class THelloForm;
 class TImage;
 
@@ -98,6 +100,11 @@ public:
     std::array<QAction *, ZoomItemCount> ViewScaleItems {}; // "Вид" ▸ "Масштаб"
     std::array<QAction *, ZoomItemCount> PopupScaleItems {}; // PopupMenuScale
 
+    // The dialogs created at the first paint: generators Г1 … Г10 and the two indicators.
+    std::array<TFormGenerator *, 10> FormGenerators {};
+    TFormInd *FormIndIPV = nullptr;
+    TFormInd *FormIndRMS = nullptr;
+
 public slots:
     void FormPaint();
     void FormResize();
@@ -117,6 +124,14 @@ public slots:
     void N801Click();
     void N901Click();
 
+    // Image2Click … Image11Click: the dialog of generator Г1 … Г10.
+    void GeneratorImageClick(int imageNumber);
+    void Image12Click();
+    void Image13Click();
+    void Image15Click();
+    void Image16Click();
+    void N24Click();
+
     void Image1MouseMove();
     // Image2MouseMove … Image16MouseMove.
     void HotSpotMouseMove(int imageNumber);
@@ -131,6 +146,9 @@ private:
     void createSchematic();
     void createStatusBar();
     void createFirstPaintWindows();
+    void connectDialogCommands();
+    void showIndicator(TFormInd *dialog, QLabel *label, const QString &unit, double value,
+                       int imageNumber, const QString &hintPrefix);
 
     void setStatusText(int index, const QString &text);
     void setReading(QLabel *label, const QString &text);
@@ -146,7 +164,6 @@ private:
     bool m_generatorsCreated = false;
     std::array<TImage *, 16> m_images {};
     std::array<QLabel *, 3> m_statusPanels {};
-    std::array<QString, 10> m_generatorDescriptions;
     QWidget *m_scrollContent = nullptr;
     QPointer<THelloForm> m_helloForm;
 };
