@@ -17,6 +17,7 @@ struct TForms
     TFormTurn *FormTurn = nullptr;
     TFormIPV *FormIPV = nullptr;
     TFormGist *FormGist = nullptr;
+    TDiagramIncrease *DiagramHistogram = nullptr; // created at the main window's first paint
 };
 
 TForms &Forms();

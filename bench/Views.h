@@ -1,0 +1,38 @@
+// The oscilloscope and histogram views: the plans the model computes for the realization of the
+// last run, loaded into the plot windows, which are then shown modally. The histogram's bin
+// buffer lives here and its bars refer to it.
+#pragma once
+
+// The model's unit of the same name holds the plans; it is named by its folder here.
+#include "../model/Views.h"
+
+#include <functional>
+
+class TDiagramIncrease;
+class TForm1;
+class TFormGist;
+
+// Shows a loaded plot window modally. Tests and benchmarks replace it to run a whole command
+// without the modal loop; returns the previous hook, an empty hook restores ShowModal.
+using TViewModalHook = std::function<void(TDiagramIncrease &window)>;
+TViewModalHook SetViewModalHook(TViewModalHook hook);
+
+// The buffer series 0 of the histogram refers to: 10010 doubles, at most 10000 used, kept
+// from one build to the next.
+constexpr int HistogramBinBufferSize = 10010;
+const double *HistogramBinBuffer();
+
+// The settings the histogram dialog holds.
+THistogramSettings GistSettings(const TFormGist &gist);
+
+// The realization of form's bench on the oscilloscope window, run first when stale.
+void ShowOscilloscope(TForm1 &form, TDiagramIncrease &window);
+// The histogram dialog, then, after "Готово", the build with its settings.
+void BuildHistogram(TForm1 &form, TFormGist &gist, TDiagramIncrease &window);
+// The build of the accepted settings: from the stale check to the window shown.
+void BuildHistogram(TForm1 &form, const THistogramSettings &settings, TDiagramIncrease &window);
+
+// The commands of the main window, on the windows of Forms(); nothing happens while a window
+// they need does not exist yet.
+void ShowOscilloscope();
+void BuildHistogram();

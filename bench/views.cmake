@@ -1,0 +1,4 @@
+# The oscilloscope and histogram views.
+list(APPEND BENCHUI_SOURCES
+    ${CMAKE_CURRENT_SOURCE_DIR}/Views.h ${CMAKE_CURRENT_SOURCE_DIR}/Views.cpp
+)
