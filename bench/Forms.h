@@ -17,7 +17,6 @@ struct TForms
     TFormTurn *FormTurn = nullptr;
     TFormIPV *FormIPV = nullptr;
     TFormGist *FormGist = nullptr;
-    TDiagramIncrease *DiagramHistogram = nullptr; // created at the main window's first paint
 };
 
 TForms &Forms();

@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include "Comfun.h"
+#include "DiagramIncreaseUnit.h"
 #include "Forms.h"
 #include "Glyphs.h"
 #include "HelloUnit.h"
@@ -104,6 +105,7 @@ TForm1::TForm1(QWidget *parent)
     createSchematic();
     createStatusBar();
     connectDialogCommands();
+    connectViewCommands();
 
     m_zoomM = 1;
     m_zoomD = 1;
@@ -382,6 +384,10 @@ void TForm1::FormPaint()
         FormIndIPV->setWindowTitle(IpvIndicatorHint);
     if (FormIndRMS)
         FormIndRMS->setWindowTitle(RmsIndicatorHint);
+    if (TDiagramIncrease *oscilloscope = Forms().DiagramIncrease)
+        oscilloscope->setWindowTitle(QStringLiteral("Осциллограф"));
+    if (DiagramHistogram)
+        DiagramHistogram->setWindowTitle(QStringLiteral("Гистограмма"));
 }
 
 // The generators and the windows that belong to them; the generator dialogs, the two
@@ -397,6 +403,7 @@ void TForm1::createFirstPaintWindows()
         m_generatorsCreated = true;
         FormIndIPV = new TFormInd(this);
         FormIndRMS = new TFormInd(this);
+        DiagramHistogram = new TDiagramIncrease(this);
     } catch (const std::exception &error) {
         ShowErrorBox(QString::fromLocal8Bit(error.what()));
     }

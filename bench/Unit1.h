@@ -17,6 +17,7 @@ class QMenu;
 class QScrollArea;
 class QToolBar;
 class QToolButton;
+class TDiagramIncrease;
 class TFormGenerator;
 class TFormInd;
 class THelloForm;
@@ -104,6 +105,7 @@ public:
     std::array<TFormGenerator *, 10> FormGenerators {};
     TFormInd *FormIndIPV = nullptr;
     TFormInd *FormIndRMS = nullptr;
+    TDiagramIncrease *DiagramHistogram = nullptr;
 
 public slots:
     void FormPaint();
@@ -131,6 +133,8 @@ public slots:
     void Image15Click();
     void Image16Click();
     void N24Click();
+    void Image14Click();
+    void SpeedButton5Click();
 
     void Image1MouseMove();
     // Image2MouseMove … Image16MouseMove.
@@ -147,6 +151,7 @@ private:
     void createStatusBar();
     void createFirstPaintWindows();
     void connectDialogCommands();
+    void connectViewCommands();
     void showIndicator(TFormInd *dialog, QLabel *label, const QString &unit, double value,
                        int imageNumber, const QString &hintPrefix);
 

@@ -188,6 +188,6 @@ void ShowOscilloscope()
 void BuildHistogram()
 {
     TForms &forms = Forms();
-    if (forms.Form1 && forms.FormGist && forms.DiagramHistogram)
-        BuildHistogram(*forms.Form1, *forms.FormGist, *forms.DiagramHistogram);
+    if (forms.Form1 && forms.FormGist && forms.Form1->DiagramHistogram)
+        BuildHistogram(*forms.Form1, *forms.FormGist, *forms.Form1->DiagramHistogram);
 }

@@ -32,7 +32,7 @@ void BuildHistogram(TForm1 &form, TFormGist &gist, TDiagramIncrease &window);
 // The build of the accepted settings: from the stale check to the window shown.
 void BuildHistogram(TForm1 &form, const THistogramSettings &settings, TDiagramIncrease &window);
 
-// The commands of the main window, on the windows of Forms(); nothing happens while a window
-// they need does not exist yet.
+// The commands of the main window, on the windows of Forms() and the histogram window of Form1;
+// nothing happens while a window they need does not exist yet.
 void ShowOscilloscope();
 void BuildHistogram();

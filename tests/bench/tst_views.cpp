@@ -8,13 +8,16 @@
 #include "DiagramIncreaseUnit.h"
 #include "EditFloatUnit.h"
 #include "Estimator.h"
+#include "ImageControl.h"
 #include "UnitGist.h"
 #include "Views.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <QToolButton>
 
 #include <cmath>
 
@@ -24,6 +27,7 @@ namespace {
 struct TShown
 {
     int count = 0;
+    TDiagramIncrease *window = nullptr;
     bool lineEnabled = false;
     bool baseVisible = false;
     bool stale = true;
@@ -75,6 +79,7 @@ private slots:
         shown = TShown();
         previousHook = SetViewModalHook([this](TDiagramIncrease &w) {
             ++shown.count;
+            shown.window = &w;
             shown.lineEnabled = w.Diagram1->GetLineEnabled();
             shown.baseVisible = w.Diagram1->GetKeeper(0)->GetShow();
             shown.stale = form->IsStale();
@@ -415,6 +420,93 @@ private slots:
     }
 };
 
+// The two windows and the commands of the main window that show them.
+class TestViewCommands : public QObject
+{
+    Q_OBJECT
+
+private:
+    TForm1 *form = nullptr;
+    QList<TDiagramIncrease *> shown;
+    TViewModalHook previousHook;
+
+private slots:
+    void init()
+    {
+        form = benchtest::StartWindows();
+        benchtest::SetScrollAreaSize(form, 988, 473);
+        shown.clear();
+        previousHook = SetViewModalHook([this](TDiagramIncrease &w) { shown << &w; });
+    }
+
+    void cleanup()
+    {
+        SetViewModalHook(previousHook);
+        benchtest::StopWindows();
+        form = nullptr;
+    }
+
+    void windowsAndCaptions()
+    {
+        TDiagramIncrease *oscilloscope = Forms().DiagramIncrease;
+        QVERIFY(oscilloscope);
+        QVERIFY(!form->DiagramHistogram);
+        form->FormPaint();
+        QCOMPARE(oscilloscope->windowTitle(), QStringLiteral("Осциллограф"));
+        QVERIFY(form->DiagramHistogram);
+        QVERIFY(form->DiagramHistogram != oscilloscope);
+        QCOMPARE(form->DiagramHistogram->windowTitle(), QStringLiteral("Гистограмма"));
+        QVERIFY(!form->DiagramHistogram->isVisible());
+    }
+
+    void oscilloscopeCommands_data()
+    {
+        QTest::addColumn<bool>("fromMenu");
+        QTest::newRow("picture Image14") << false;
+        QTest::newRow("menu item") << true;
+    }
+
+    void oscilloscopeCommands()
+    {
+        QFETCH(bool, fromMenu);
+        form->FormPaint();
+        if (fromMenu)
+            form->MenuOscilloscope->trigger();
+        else
+            emit form->Image(14)->clicked();
+        QCOMPARE(shown, QList<TDiagramIncrease *>({Forms().DiagramIncrease}));
+        QCOMPARE(Forms().DiagramIncrease->Diagram1->GetNameDiagram(),
+                 QStringLiteral("Осцилллограф"));
+    }
+
+    void histogramCommands_data()
+    {
+        QTest::addColumn<bool>("fromMenu");
+        QTest::newRow("tool button") << false;
+        QTest::newRow("menu item") << true;
+    }
+
+    void histogramCommands()
+    {
+        QFETCH(bool, fromMenu);
+        form->FormPaint();
+        TFormGist *gist = Forms().FormGist;
+        bool dialogShown = false;
+        QTimer::singleShot(0, gist, [gist, &dialogShown] {
+            dialogShown = gist->isVisible();
+            gist->Button1->click();
+        });
+        if (fromMenu)
+            form->MenuHistogram->trigger();
+        else
+            form->SpeedButton5->click();
+        QVERIFY(dialogShown);
+        QCOMPARE(shown, QList<TDiagramIncrease *>({form->DiagramHistogram}));
+        QCOMPARE(form->DiagramHistogram->Diagram1->GetKeeper(0)->GetType(), kpHistogram);
+    }
+};
+
 SB_REGISTER_TEST(TestViews);
+SB_REGISTER_TEST(TestViewCommands);
 
 #include "tst_views.moc"
