@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <cfloat>
-#include <clocale>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -25,20 +24,22 @@
 
 namespace {
 
-// Key texts that the line edit takes as input while the field's filter counts them as no typed
-// character reach the text unfiltered (fuzz/regressions/fuzz_editfloat/): a printable
-// character followed by a control one, format characters such as the right-to-left mark,
-// private-use characters, characters beyond the 16-bit range. Sessions type such texts only
-// when SIGNALBENCH_FUZZ_KNOWN is set, so that a run goes on exploring the other rules.
+// Open findings, whose inputs are kept in fuzz/regressions/fuzz_editfloat/. Sessions steer
+// clear of them unless SIGNALBENCH_FUZZ_KNOWN is set, so that a run goes on exploring the
+// other rules:
+// - key texts that the line edit takes as input while the field's filter counts them as no
+//   typed character reach the text unfiltered: a printable character followed by a control
+//   one, format characters such as the right-to-left mark, private-use characters, characters
+//   beyond the 16-bit range (takenUnfiltered);
+// - Qt's line edit keeps an input method's pre-edit text across a setText, and a caret moved
+//   into it then inserts blanks; an input method ends its composition when the field loses
+//   the focus, so sessions end it before any step other than composing;
+// - SetVal reads the number back from its text without the range check, so a number whose
+//   display rounds past a limit is held outside the limits, and with CorrType false a commit
+//   keeps it there; a session that got there ends;
+// - an input method's commit holding the backspace code inserts that code into the text, the
+//   filter taking it for the Backspace key; sessions commit no such text.
 bool g_includeKnown = false;
-// Qt's line edit keeps an input method's pre-edit text across a setText, and a caret moved into
-// it then inserts blanks (fuzz/regressions/fuzz_editfloat/preedit_across_commit). An input
-// method ends its composition when the field loses the focus, so unless SIGNALBENCH_FUZZ_KNOWN
-// is set, sessions end it before any step other than composing.
-// SetVal reads the number back from its text without the range check, so a number whose
-// display rounds past a limit is held outside the limits, and with CorrType false a commit
-// keeps it there (fuzz/regressions/fuzz_editfloat/setval_rounds_past_limit). Unless
-// SIGNALBENCH_FUZZ_KNOWN is set, a session that got there ends.
 // SIGNALBENCH_FUZZ_TRACE prints every step of a session, to read a finding.
 bool g_trace = false;
 
@@ -83,6 +84,12 @@ std::string show(double v)
     return text;
 }
 
+QChar localeSeparator()
+{
+    const QString point = QLocale().decimalPoint();
+    return point.isEmpty() ? QLatin1Char('.') : point.at(0);
+}
+
 // printf's own "%.<precision>g" in the "C" locale, apart from the field's formatting code,
 // with the point turned into the locale's separator.
 QString displayFormat(double v, bool gFormat)
@@ -94,9 +101,8 @@ QString displayFormat(double v, bool gFormat)
     uselocale(previous);
     QString result = QString::fromLatin1(text);
     const qsizetype dot = result.indexOf(QLatin1Char('.'));
-    const QString separator = QLocale().decimalPoint();
     if (dot >= 0)
-        result.replace(dot, 1, separator.isEmpty() ? QStringLiteral(".") : separator.left(1));
+        result[dot] = localeSeparator();
     return result;
 }
 
@@ -161,7 +167,7 @@ struct TCharCounts
 
     explicit TCharCounts(const QString &text)
     {
-        const QChar separator = LocaleDecimalPointOf();
+        const QChar separator = localeSeparator();
         for (QChar ch : text) {
             if (ch == QLatin1Char('.') || ch == QLatin1Char(',') || ch == separator)
                 ++Separators;
@@ -174,11 +180,6 @@ struct TCharCounts
         }
     }
 
-    static QChar LocaleDecimalPointOf()
-    {
-        const QString point = QLocale().decimalPoint();
-        return point.isEmpty() ? QLatin1Char('.') : point.at(0);
-    }
 };
 
 class TSession
@@ -400,9 +401,12 @@ private:
         const QString before = m_field.text();
         const int messages = int(m_recorder.messages.size());
         const QString preedit = fuzzText(m_in, 3);
+        const QString committed = fuzzText(m_in, 6);
+        if (committed.contains(QChar(8)) && !g_includeKnown)
+            return;
         m_composing = !preedit.isEmpty();
         QInputMethodEvent event(preedit, {});
-        event.setCommitString(fuzzText(m_in, 6));
+        event.setCommitString(committed);
         QCoreApplication::sendEvent(&m_field, &event);
         checkTyped(before, messages);
     }

@@ -16,8 +16,10 @@
 
 namespace {
 
-// The per-input budget of segment-by-bin steps of the reference, to keep executions fast.
-constexpr long long kWorkBudget = 1'000'000;
+// Budgets of segment-by-bin steps of the reference per input, to keep executions fast: long
+// signals need some 45000 samples to pass two convergence checkpoints.
+constexpr long long kLongSignalBudget = 1'000'000;
+constexpr long long kViewPlanBudget = 250'000;
 
 std::string describe(int n, double lo, double h, int binCount)
 {
@@ -148,7 +150,7 @@ std::vector<double> longRealization(TFuzzInput &in, double lo, double h, int bin
             continue;
         }
         const double gauss = random.uniform() + random.uniform() + random.uniform() - 1.5;
-        x[k] = offset + amplitude * std::sin(omega * k) + noise * gauss;
+        x[k] = finiteOrZero(offset + amplitude * std::sin(omega * k) + noise * gauss);
     }
     return x;
 }
@@ -158,9 +160,12 @@ void fuzzFreeGrid(TFuzzInput &in, bool longSignal)
     const int binCount = int(in.range(0, longSignal ? 24 : 96)) - 2;
     const double h = in.byte() % 8 != 0 ? fuzzWidth(in) : -fuzzWidth(in);
     const double lo = fuzzLevel(in, h, binCount);
+    // A realization is finite, and so are the levels of a grid.
+    if (!std::isfinite(lo + double(binCount + 1) * std::fabs(h)))
+        return;
     std::vector<double> x;
     if (longSignal) {
-        const long long maxN = kWorkBudget / std::max(binCount, 1);
+        const long long maxN = kLongSignalBudget / std::max(binCount, 1);
         const int n = int(std::min<long long>(40001 + in.range(0, 20000), maxN));
         x = longRealization(in, lo, h, std::max(binCount, 0), n);
     } else {
@@ -186,7 +191,7 @@ void fuzzViewPlan(TFuzzInput &in)
     FUZZ_CHECK(grid.BinCount >= 2 && grid.BinCount <= HistogramMaxBins,
                describe(0, grid.Lo, grid.BinWidth, grid.BinCount));
 
-    const long long maxN = kWorkBudget / grid.BinCount;
+    const long long maxN = kViewPlanBudget / grid.BinCount;
     const int wanted = int(in.range(2, 512));
     const int n = int(std::min<long long>(wanted, std::max(maxN, 2LL)));
     std::vector<double> x(n);
