@@ -370,10 +370,16 @@ QString viewText(const TView &v)
         .arg(v.ymax, 0, 'g', 17);
 }
 
-#define SB_COMPARE_VIEW(actual, expected)                                                          \
-    QVERIFY2(near((actual).xmin, (expected).xmin) && near((actual).xmax, (expected).xmax)          \
-                 && near((actual).ymin, (expected).ymin) && near((actual).ymax, (expected).ymax),  \
-             qPrintable(viewText(actual) + QStringLiteral(" instead of ") + viewText(expected)))
+// Empty when the views agree, otherwise both of them.
+QString viewMismatch(const TView &actual, const TView &expected)
+{
+    if (near(actual.xmin, expected.xmin) && near(actual.xmax, expected.xmax)
+        && near(actual.ymin, expected.ymin) && near(actual.ymax, expected.ymax))
+        return {};
+    return viewText(actual) + QStringLiteral(" instead of ") + viewText(expected);
+}
+
+#define VERIFY_VIEW(a, e) QVERIFY2(viewMismatch(a, e).isEmpty(), qPrintable(viewMismatch(a, e)))
 
 quint32 le32(const QByteArray &bytes, int at)
 {
@@ -1014,9 +1020,9 @@ private slots:
         const int n = m_length;
         const auto [lowest, highest] = std::minmax_element(samples(), samples() + n);
         const TView opening {0.0, 1000 * m_period, *lowest, *highest};
-        SB_COMPARE_VIEW(seen.opening, opening);
-        SB_COMPARE_VIEW(seen.initial, opening);
-        SB_COMPARE_VIEW(seen.limits, (TView {0.0, (n - 1) * m_period, -1000.0, 1000.0}));
+        VERIFY_VIEW(seen.opening, opening);
+        VERIFY_VIEW(seen.initial, opening);
+        VERIFY_VIEW(seen.limits, (TView {0.0, (n - 1) * m_period, -1000.0, 1000.0}));
         QCOMPARE(seen.count, n);
         QCOMPARE(seen.names[0], QStringLiteral("x(t),мВ"));
         QCOMPARE(seen.names[1], QStringLiteral("t,мс"));
@@ -1060,13 +1066,13 @@ private slots:
                 expected.xmax = std::min((n - 1) * m_period, expected.xmax + step);
                 break;
             }
-            SB_COMPARE_VIEW(press.after, expected);
+            VERIFY_VIEW(press.after, expected);
         }
         // The lower time bound already sat on its limit 0: the left arrow kept it there.
         QCOMPARE(seen.presses[3].after.xmin, 0.0);
         QVERIFY(seen.seriesHiddenWhileHeld);
         QVERIFY(seen.seriesBackAfter);
-        SB_COMPARE_VIEW(seen.returned, opening);
+        VERIFY_VIEW(seen.returned, opening);
         verifyCursorFree();
         verifyNoMessages();
     }
@@ -1079,10 +1085,11 @@ private slots:
         QTest::addColumn<bool>("automatic");
         QTest::addColumn<QString>("width");
         QTest::addColumn<bool>("returnToInitial");
-        QTest::newRow("normal law") << 1 << true << QString() << false;
-        QTest::newRow("uniform law") << 2 << true << QString() << false;
+        QTest::addColumn<bool>("fromMenu");
+        QTest::newRow("normal law") << 1 << true << QString() << false << false;
+        QTest::newRow("uniform law, from the menu") << 2 << true << QString() << false << true;
         QTest::newRow("histogram only, width 0,3, initial ranges")
-            << 0 << false << QStringLiteral("0,3") << true;
+            << 0 << false << QStringLiteral("0,3") << true << false;
     }
 
     void histograms()
@@ -1091,6 +1098,7 @@ private slots:
         QFETCH(bool, automatic);
         QFETCH(QString, width);
         QFETCH(bool, returnToInitial);
+        QFETCH(bool, fromMenu);
         QVERIFY(m_started);
         TFormGist *gist = Forms().FormGist;
         TDiagramIncrease *window = form->DiagramHistogram;
@@ -1170,7 +1178,10 @@ private slots:
             }
             window->MenuClose->trigger();
         });
-        QTest::mouseClick(form->SpeedButton5, Qt::LeftButton);
+        if (fromMenu)
+            form->MenuHistogram->trigger(); // "Лабораторная установка" ▸ "Построить гистограмму"
+        else
+            QTest::mouseClick(form->SpeedButton5, Qt::LeftButton);
         QVERIFY(play.allPlayed());
         QCOMPARE(widthFieldEnabled, !automatic);
 
@@ -1193,24 +1204,24 @@ private slots:
         QCOMPARE(seen.barColour, TColor(0xFF0000));
         QVERIFY(seen.barsShown);
         QVERIFY(seen.blue);
-        SB_COMPARE_VIEW(seen.limits, (TView {-1.5 * expected.R, 1.5 * expected.R, -1.0, 10000.0}));
+        VERIFY_VIEW(seen.limits, (TView {-1.5 * expected.R, 1.5 * expected.R, -1.0, 10000.0}));
         const auto [lowest, highest]
             = std::minmax_element(expected.bins.begin(), expected.bins.end());
         const TView built {expected.Lo, expected.R, *lowest, *highest};
-        SB_COMPARE_VIEW(seen.view, built);
+        VERIFY_VIEW(seen.view, built);
         // "Исходные пределы" returns to the view the window had before this build, pulled
         // inside the new limits.
         const TView initial {std::max(before.xmin, -1.5 * expected.R),
                              std::min(before.xmax, 1.5 * expected.R), std::max(before.ymin, -1.0),
                              std::min(before.ymax, 10000.0)};
-        SB_COMPARE_VIEW(seen.initial, initial);
+        VERIFY_VIEW(seen.initial, initial);
         if (m_histogramView) {
             const TView &previous = *m_histogramView;
             QVERIFY(previous.xmin >= -1.5 * expected.R && previous.xmax <= 1.5 * expected.R);
-            SB_COMPARE_VIEW(seen.initial, previous);
+            VERIFY_VIEW(seen.initial, previous);
         }
         if (returnToInitial)
-            SB_COMPARE_VIEW(seen.returned, initial);
+            VERIFY_VIEW(seen.returned, initial);
         m_histogramView = returnToInitial ? seen.returned : seen.view;
 
         // The law: its σ from the estimate at 0 with the bin width as window, a red curve of
@@ -1280,6 +1291,23 @@ private slots:
         m_period = 0.01;
         m_length = 100000;
 
+        // A histogram asked for and then cancelled is no command: nothing is run or shown.
+        const std::vector<double> staleRealization = bench().Realization;
+        TFormGist *gist = Forms().FormGist;
+        bool histogramShown = false;
+        {
+            TPlay cancel;
+            cancel.when(gist, [&] { gist->Button2->click(); });
+            TPlay never;
+            never.when(form->DiagramHistogram, [&] { histogramShown = true; });
+            QTest::mouseClick(form->SpeedButton5, Qt::LeftButton);
+            QVERIFY(cancel.allPlayed());
+        }
+        QVERIFY(!histogramShown);
+        QVERIFY(!gist->Accepted);
+        QVERIFY(bench().Realization == staleRealization);
+        verifyStale();
+
         TDiagramIncrease *window = Forms().DiagramIncrease;
         TDiagram *d = window->Diagram1;
         bool staleWhenShown = true;
@@ -1302,8 +1330,8 @@ private slots:
         QCOMPARE(form->Label2->text().section(QLatin1Char(','), 1).size(), 3);
         QCOMPARE(count, 100000);
         const auto [lowest, highest] = std::minmax_element(samples(), samples() + m_length);
-        SB_COMPARE_VIEW(opening, (TView {0.0, 10.0, *lowest, *highest}));
-        SB_COMPARE_VIEW(limits, (TView {0.0, 999.99, -1000.0, 1000.0}));
+        VERIFY_VIEW(opening, (TView {0.0, 10.0, *lowest, *highest}));
+        VERIFY_VIEW(limits, (TView {0.0, 999.99, -1000.0, 1000.0}));
         verifyCursorFree();
         verifyNoMessages();
     }
