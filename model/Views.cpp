@@ -23,15 +23,18 @@ THistogramGrid PlanHistogramGrid(double rmsValue, const THistogramSettings &sett
     double r0 = 5.0 * rmsValue;
     if (settings.Auto)
         h = 0.1 * rmsValue;
-    // Automatic width on an all-zero realization: still give the plot a range.
-    if (h == 0.0) {
+    // Automatic width on an all-zero realization: still give the plot a range. A width or a
+    // range that is not a positive finite number (the dialog never passes one) is met the same
+    // way, so no conversion below sees a NaN or an infinity.
+    if (h == 0.0 || !(h > 0.0) || !std::isfinite(h) || !(r0 >= 0.0) || !std::isfinite(r0)) {
         h = 0.1;
         r0 = 1.0;
     }
     grid.HalfRange = r0;
     grid.EstimateWidth = h;
-    const double k = std::trunc(r0 / h);
-    grid.K = static_cast<long long>(std::min(k, 1e18));
+    // Far beyond any real bench (k stays under a million there); bounded so R stays finite.
+    const double k = std::min(std::trunc(r0 / h), 1e15);
+    grid.K = static_cast<long long>(k);
     grid.R = (k + 0.5) * h;
     grid.Lo = -grid.R;
     if (2.0 * k + 2.0 > HistogramMaxBins) {

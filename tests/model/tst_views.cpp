@@ -56,6 +56,31 @@ TEST(HistogramGrid, Cases)
     }
 }
 
+// Values the dialogs never pass must still give a finite grid, not an undefined conversion.
+TEST(HistogramGrid, OutOfDomainInputsGiveAFiniteGrid)
+{
+    const double nan = std::nan("");
+    const double inf = HUGE_VAL;
+    struct Row { const char *name; double rms; double width; bool automatic; };
+    const Row rows[] = {
+        {"NaN width", 1.0, nan, false},        {"negative width", 1.0, -0.3, false},
+        {"infinite width", 1.0, inf, false},   {"NaN range", nan, 0.3, false},
+        {"infinite range", inf, 0.3, false},   {"automatic on NaN", nan, 0.3, true},
+        {"huge range", 1e307, 0.01, false},    {"tiny width", 1.0, 1e-300, false},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        const THistogramGrid grid =
+            PlanHistogramGrid(row.rms, {row.width, row.automatic, hlHistogramOnly});
+        EXPECT_TRUE(std::isfinite(grid.R));
+        EXPECT_GT(grid.R, 0.0);
+        EXPECT_TRUE(std::isfinite(grid.BinWidth));
+        EXPECT_GT(grid.BinWidth, 0.0);
+        EXPECT_GE(grid.BinCount, 2);
+        EXPECT_LE(grid.BinCount, HistogramMaxBins);
+    }
+}
+
 TEST(HistogramGrid, CapKeepsTheEndsAndTheEstimateWidth)
 {
     const THistogramGrid grid = PlanHistogramGrid(100.0, {0.03, false, hlNormal});
