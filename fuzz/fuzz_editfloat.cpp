@@ -24,36 +24,14 @@
 
 namespace {
 
-// Open findings, whose inputs are kept in fuzz/regressions/fuzz_editfloat/. Sessions steer
-// clear of them unless SIGNALBENCH_FUZZ_KNOWN is set, so that a run goes on exploring the
-// other rules:
-// - key texts that the line edit takes as input while the field's filter counts them as no
-//   typed character reach the text unfiltered: a printable character followed by a control
-//   one, format characters such as the right-to-left mark, private-use characters, characters
-//   beyond the 16-bit range (takenUnfiltered);
-// - Qt's line edit keeps an input method's pre-edit text across a setText, and a caret moved
-//   into it then inserts blanks; an input method ends its composition when the field loses
-//   the focus, so sessions end it before any step other than composing;
-// - SetVal reads the number back from its text without the range check, so a number whose
-//   display rounds past a limit is held outside the limits, and with CorrType false a commit
-//   keeps it there; a session that got there ends;
-// - an input method's commit holding the backspace code inserts that code into the text, the
-//   filter taking it for the Backspace key; sessions commit no such text.
+// SIGNALBENCH_FUZZ_KNOWN lets sessions into what is left to Qt's line edit: it keeps an input
+// method's pre-edit text across a setText by its host, and a caret moved into it then inserts
+// blanks. An input method takes the keys while it composes and ends its composition when the
+// field loses the focus or its host sets the text, so sessions end it before such steps; the
+// field drops the pre-edit itself when it writes its own text (commits, limits, writes of Val).
 bool g_includeKnown = false;
 // SIGNALBENCH_FUZZ_TRACE prints every step of a session, to read a finding.
 bool g_trace = false;
-
-bool takenUnfiltered(const QString &text)
-{
-    if (text.isEmpty() || std::all_of(text.begin(), text.end(), [](QChar ch) {
-            return ch.isPrint();
-        }))
-        return false;
-    const QChar first = text[0];
-    return first.isPrint() || first.category() == QChar::Other_Format
-           || first.category() == QChar::Other_PrivateUse
-           || (first.isHighSurrogate() && text.size() > 1 && text[1].isLowSurrogate());
-}
 
 const QString kMaxBelowMin =
     QStringLiteral("TEditInt: Максимальное значение должно быть больше минимального.");
@@ -198,18 +176,20 @@ public:
 
     void run()
     {
-        for (int step = 0; step < 256 && !m_in.empty() && !m_ended; ++step) {
+        for (int step = 0; step < 256 && !m_in.empty(); ++step) {
             const int op = m_in.byte() % 16;
             if (g_trace)
                 std::fprintf(stderr, "op %2d\n", op);
-            if (op != kComposeStep && m_composing && !g_includeKnown) {
+            if (m_composing && !leftToTheFieldWhileComposing(op) && !g_includeKnown) {
                 QInputMethodEvent end;
                 QCoreApplication::sendEvent(&m_field, &end);
                 m_composing = false;
             }
             operation(op);
-            if (m_ended)
-                return;
+            if (!g_includeKnown)
+                FUZZ_CHECK(m_field.cursorPosition() <= m_field.text().size(),
+                           show(m_field.text()) + " cursor "
+                               + std::to_string(m_field.cursorPosition()));
             if (g_trace) {
                 std::fprintf(stderr, "  -> text \"%s\" cursor %d selection %d+%d val %s"
                              " limits %s..%s\n", show(m_field.text()).c_str(),
@@ -222,6 +202,12 @@ public:
     }
 
 private:
+    // Steps in which only the field itself writes the text, or nothing does.
+    static bool leftToTheFieldWhileComposing(int op)
+    {
+        return op == kComposeStep || (op >= 9 && op <= 14);
+    }
+
     void operation(int op)
     {
         switch (op) {
@@ -303,8 +289,6 @@ private:
         QString text;
         for (int i = 0; i < count; ++i)
             text += fuzzChar(m_in);
-        if (takenUnfiltered(text) && !g_includeKnown)
-            return;
         sendKey(m_field, count == 1 ? keyFor(text[0]) : Qt::Key_unknown, Qt::NoModifier, text);
         checkTyped(before, messages);
     }
@@ -402,8 +386,6 @@ private:
         const int messages = int(m_recorder.messages.size());
         const QString preedit = fuzzText(m_in, 3);
         const QString committed = fuzzText(m_in, 6);
-        if (committed.contains(QChar(8)) && !g_includeKnown)
-            return;
         m_composing = !preedit.isEmpty();
         QInputMethodEvent event(preedit, {});
         event.setCommitString(committed);
@@ -496,11 +478,6 @@ private:
         const int messages = int(m_recorder.messages.size());
         if (readBack) {
             m_field.SetVal(x);
-            const double val = m_field.GetVal();
-            if (!(m_field.GetMin() <= val && val <= m_field.GetMax()) && !g_includeKnown) {
-                m_ended = true;
-                return;
-            }
         } else {
             m_field.SetVal0(x);
         }
@@ -534,7 +511,6 @@ private:
     TEditFloat m_field;
     int m_commitsInRow = 0;
     bool m_composing = false;
-    bool m_ended = false;
 };
 
 } // namespace

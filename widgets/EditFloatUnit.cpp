@@ -105,10 +105,13 @@ bool parseLocaleNumber(const QString &text, QChar separator, double &result)
     return true;
 }
 
-bool isPrintableText(const QString &text)
+// A key text that types no character: empty, or only control characters other than the
+// Backspace code (Enter, Escape, Delete, the chords' codes). The line edit inserts none of
+// them and acts on the key alone.
+bool typesNoCharacter(const QString &text)
 {
     for (QChar ch : text) {
-        if (!ch.isPrint())
+        if (ch.category() != QChar::Other_Control || ch == kBackspace)
             return false;
     }
     return true;
@@ -148,6 +151,12 @@ void TEditFloat::SetVal(double value)
 {
     SetVal0(value);
     TextToVal();
+    // The display rounds, and a number close to a limit may read back beyond it. The limit
+    // itself has that same display, so holding it keeps both the range and the text.
+    if (Val > Max)
+        Val = Max;
+    else if (Val < Min)
+        Val = Min;
 }
 
 void TEditFloat::SetVal0(double value)
@@ -233,10 +242,10 @@ bool TEditFloat::GetModify()
 void TEditFloat::ValToText()
 {
     if (GFormat) {
-        setText(QString::fromStdString(PrintfG(Val, 6)));
+        writeText(QString::fromStdString(PrintfG(Val, 6)));
         CorrectText();
     } else {
-        setText(WithLocaleSeparator(PrintfG(Val, 15)));
+        writeText(WithLocaleSeparator(PrintfG(Val, 15)));
     }
 }
 
@@ -260,7 +269,7 @@ void TEditFloat::CorrectText()
             break;
         }
     }
-    setText(t);
+    writeText(t);
 }
 
 bool TEditFloat::AcceptsChar(QChar ch) const
@@ -315,40 +324,45 @@ void TEditFloat::keyPressEvent(QKeyEvent *event)
         return;
     }
     const QString typed = event->text();
-    if (chord || typed.isEmpty() || !isPrintableText(typed)) {
-        // No typed character: cursor keys, Delete, Enter and Escape for the dialog.
+    if (typesNoCharacter(typed)) {
+        // Cursor keys, Delete, Enter and Escape for the dialog, the copy and select-all chords.
         QLineEdit::keyPressEvent(event);
         return;
     }
-    if (typed.size() == 1) {
-        if (AcceptsChar(typed[0]) && hasRoomForOne())
-            QLineEdit::keyPressEvent(event);
-        else
-            event->accept();
+    if (chord) {
+        // A chord inserts nothing, whatever text it carries; the line edit acts on its key.
+        QKeyEvent keyOnly(QEvent::KeyPress, event->key(), event->modifiers(), QString(),
+                          event->isAutoRepeat());
+        QLineEdit::keyPressEvent(&keyOnly);
+        event->setAccepted(keyOnly.isAccepted());
         return;
     }
-    for (QChar ch : typed) {
-        if (!AcceptsChar(ch) || !hasRoomForOne())
-            continue;
-        QKeyEvent one(QEvent::KeyPress, event->key(), event->modifiers(), QString(ch),
-                      event->isAutoRepeat());
-        QLineEdit::keyPressEvent(&one);
-    }
+    // Any other text is typed character by character through the filter, whatever the key
+    // and the modifiers: the line edit would insert a whole text whose first character it
+    // takes for input (format and private-use characters, surrogate pairs included).
+    for (QChar ch : typed)
+        typeChar(ch, event->isAutoRepeat());
     event->accept();
 }
 
 void TEditFloat::inputMethodEvent(QInputMethodEvent *event)
 {
-    const QString committed = event->commitString();
-    if (committed.isEmpty() || isReadOnly()) {
+    if (isReadOnly()) {
         QLineEdit::inputMethodEvent(event);
         return;
     }
-    // Characters composed by an input method are typed characters too.
+    m_preeditShown = !event->preeditString().isEmpty();
+    const QString committed = event->commitString();
+    if (committed.isEmpty()) {
+        QLineEdit::inputMethodEvent(event);
+        return;
+    }
+    // Characters composed by an input method are typed characters too; the Backspace code
+    // among them is no key, and no control character is inserted.
     QInputMethodEvent clearPreedit;
     QLineEdit::inputMethodEvent(&clearPreedit);
     for (QChar ch : committed) {
-        if (AcceptsChar(ch) && hasRoomForOne())
+        if (ch != kBackspace && AcceptsChar(ch) && hasRoomForOne())
             insert(QString(ch));
     }
     QInputMethodEvent preedit(event->preeditString(), event->attributes());
@@ -364,6 +378,36 @@ void TEditFloat::focusOutEvent(QFocusEvent *event)
     const Qt::FocusReason reason = event->reason();
     if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
         emit Exit();
+}
+
+void TEditFloat::typeChar(QChar ch, bool autoRepeat)
+{
+    if (ch == kBackspace) {
+        if (AcceptsChar(kBackspace)) {
+            QKeyEvent back(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier, QString(ch),
+                           autoRepeat);
+            QLineEdit::keyPressEvent(&back);
+        }
+        return;
+    }
+    if (!AcceptsChar(ch) || !hasRoomForOne())
+        return;
+    // No key code and no modifiers, so that the line edit inserts the character and nothing
+    // else.
+    QKeyEvent one(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch), autoRepeat);
+    QLineEdit::keyPressEvent(&one);
+}
+
+void TEditFloat::writeText(const QString &text)
+{
+    // The line edit keeps an input method's pre-edit across setText, and its caret can then
+    // move past the end of the new text; the text written here replaces the composition.
+    if (m_preeditShown) {
+        m_preeditShown = false;
+        QInputMethodEvent clearPreedit;
+        QLineEdit::inputMethodEvent(&clearPreedit);
+    }
+    setText(text);
 }
 
 bool TEditFloat::hasRoomForOne() const

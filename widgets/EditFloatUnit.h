@@ -36,7 +36,7 @@ public:
     double GetVal() const { return Val; }
 
     // Writer of Val: stores through SetVal0, then reads the number back from its own text, so
-    // the held number carries the display precision.
+    // the held number carries the display precision; a reading beyond a limit holds the limit.
     void SetVal(double value);
     // Stores a number after the range check and correction, sets the changed flag to whether
     // the number changed and rewrites the text.
@@ -82,6 +82,8 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
+    void typeChar(QChar ch, bool autoRepeat);
+    void writeText(const QString &text);
     bool hasRoomForOne() const;
     void limitEditedText();
 
@@ -96,4 +98,5 @@ private:
     bool m_changed = false;
     int m_maxLength = 0;
     QString m_lastText; // the text before the latest edit, to limit what a paste inserts
+    bool m_preeditShown = false; // an input method's composition is shown in the line
 };
