@@ -27,8 +27,8 @@ namespace {
 // SIGNALBENCH_FUZZ_KNOWN lets sessions into what is left to Qt's line edit: it keeps an input
 // method's pre-edit text across a setText by its host, and a caret moved into it then inserts
 // blanks. An input method takes the keys while it composes and ends its composition when the
-// field loses the focus or its host sets the text, so sessions end it before such steps; the
-// field drops the pre-edit itself when it writes its own text (commits, limits, writes of Val).
+// field loses the focus or its text is set, so sessions end it before such steps; when the
+// field writes its own text (commits, limits, writes of Val) it drops the pre-edit itself.
 bool g_includeKnown = false;
 // SIGNALBENCH_FUZZ_TRACE prints every step of a session, to read a finding.
 bool g_trace = false;
@@ -180,7 +180,7 @@ public:
             const int op = m_in.byte() % 16;
             if (g_trace)
                 std::fprintf(stderr, "op %2d\n", op);
-            if (m_composing && !leftToTheFieldWhileComposing(op) && !g_includeKnown) {
+            if (m_composing && !leavesTheTextAlone(op) && !g_includeKnown) {
                 QInputMethodEvent end;
                 QCoreApplication::sendEvent(&m_field, &end);
                 m_composing = false;
@@ -203,10 +203,11 @@ public:
 
 private:
     // Steps in which only the field itself writes the text, or nothing does.
-    static bool leftToTheFieldWhileComposing(int op)
-    {
-        return op == kComposeStep || (op >= 9 && op <= 14);
-    }
+    static bool leavesTheTextAlone(int op) { return op == kComposeStep || (op >= 9 && op <= 14); }
+
+    // The field wrote its own text, which ends a composition: the steps that follow go on
+    // without ending it again, so they see a pre-edit the field failed to drop.
+    void fieldWroteItsText() { m_composing = false; }
 
     void operation(int op)
     {
@@ -416,6 +417,7 @@ private:
         const QString before = m_field.text();
         const int messages = int(m_recorder.messages.size());
         const bool changed = m_field.GetModify();
+        fieldWroteItsText();
         const std::string context = "commit of " + show(before) + " over " + show(old);
         checkHeldNumber(context);
         checkDisplayed(context);
@@ -461,6 +463,7 @@ private:
         checkHeldNumber(context);
         const bool crossed = upper ? val > x : val < x;
         if (crossed) {
+            fieldWroteItsText();
             FUZZ_CHECK(m_field.GetVal() == x, context);
             checkDisplayed(context);
         } else {
@@ -481,6 +484,7 @@ private:
         } else {
             m_field.SetVal0(x);
         }
+        fieldWroteItsText();
         checkHeldNumber(context);
         checkDisplayed(context);
         FUZZ_CHECK(m_recorder.messages.size() - messages <= (m_field.GetCorrMsg() ? 2 : 0),

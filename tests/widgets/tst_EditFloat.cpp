@@ -13,6 +13,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <limits>
@@ -82,6 +83,11 @@ void bothLocales(const char *name, const Values &...values)
     }
 }
 
+QString text16(const char16_t *text)
+{
+    return QString::fromUtf16(text);
+}
+
 // Types a script into the widget: ⌫ Backspace, ⌦ Delete, ← and → the cursor keys, any other
 // character typed as itself.
 void play(QWidget *widget, const QString &script)
@@ -123,7 +129,11 @@ private slots:
     void copyChordStillCopies();
     void contextMenuPasteIsCheckedAtCommit();
     void pasteIsCutToTheLengthLimit();
+    void keyTextsAreTypedThroughTheFilter_data();
+    void keyTextsAreTypedThroughTheFilter();
+    void inputMethodTextIsFiltered_data();
     void inputMethodTextIsFiltered();
+    void writingTheTextDropsThePreedit();
 
     void commit_data();
     void commit();
@@ -134,6 +144,8 @@ private slots:
     void writtenValueCarriesDisplayPrecision_data();
     void writtenValueCarriesDisplayPrecision();
     void writingValCorrects();
+    void writtenValueReadingBeyondALimitHoldsTheLimit_data();
+    void writtenValueReadingBeyondALimitHoldsTheLimit();
 
     void lowerMaxDropsValueSilently();
     void crossingLimitsAreRefusedWithMessage_data();
@@ -366,15 +378,137 @@ void TestEditFloat::pasteIsCutToTheLengthLimit()
     QCOMPARE(edit.cursorPosition(), 5);
 }
 
+// Key texts as platforms deliver them, whatever the key code: each character goes through the
+// filter as if typed alone; a text of control characters is left to the line edit, which acts
+// on the key (and passes Enter and Escape on to the dialog); a chord inserts nothing.
+void TestEditFloat::keyTextsAreTypedThroughTheFilter_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QString>("keyText");
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<bool>("passedOn"); // left unaccepted for the dialog
+
+    const int unknown = Qt::Key_unknown;
+    const Qt::KeyboardModifiers plain = Qt::NoModifier;
+    const Qt::KeyboardModifiers ctrlAlt = Qt::ControlModifier | Qt::AltModifier;
+    const Qt::KeyboardModifiers ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+    QTest::newRow("letter then a control character")
+        << unknown << plain << text16(u"a\u0085") << 2 << QString("12") << false;
+    QTest::newRow("digit then a control character")
+        << unknown << plain << text16(u"5\u0085") << 2 << QString("125") << false;
+    QTest::newRow("right-to-left mark")
+        << unknown << plain << text16(u"\u200f") << 2 << QString("12") << false;
+    QTest::newRow("zero-width non-joiner")
+        << unknown << plain << text16(u"\u200c") << 2 << QString("12") << false;
+    QTest::newRow("private use")
+        << unknown << plain << text16(u"\ue000") << 2 << QString("12") << false;
+    QTest::newRow("beyond 16 bits")
+        << unknown << plain << QString::fromUcs4(U"\U0001F600") << 2 << QString("12") << false;
+    QTest::newRow("lone surrogate")
+        << unknown << plain << QString(QChar(0xD83D)) << 2 << QString("12") << false;
+    QTest::newRow("digits around a right-to-left mark")
+        << unknown << plain << text16(u"3\u200f4") << 2 << QString("1234") << false;
+    QTest::newRow("digit then the backspace code")
+        << unknown << plain << QString("3\b") << 2 << QString("12") << false;
+    QTest::newRow("backspace code without the Backspace key")
+        << unknown << plain << QString("\b") << 2 << QString("1") << false;
+    QTest::newRow("lone control character")
+        << unknown << plain << text16(u"\u0085") << 2 << QString("12") << true;
+    QTest::newRow("Delete with its code")
+        << int(Qt::Key_Delete) << plain << QString("\x7f") << 0 << QString("2") << false;
+    QTest::newRow("Delete without text")
+        << int(Qt::Key_Delete) << plain << QString() << 0 << QString("2") << false;
+    QTest::newRow("Return") << int(Qt::Key_Return) << plain << QString("\r") << 2
+                            << QString("12") << true;
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << plain << QString("\x1b") << 2
+                            << QString("12") << true;
+    QTest::newRow("Ctrl+Alt with a letter")
+        << unknown << ctrlAlt << QString("x") << 2 << QString("12") << true;
+    QTest::newRow("Ctrl+Alt with a digit")
+        << unknown << ctrlAlt << QString("5") << 2 << QString("12") << true;
+    QTest::newRow("Ctrl+Shift with a format character")
+        << unknown << ctrlShift << text16(u"\u200c") << 2 << QString("12") << true;
+    QTest::newRow("Meta with a private-use character")
+        << unknown << Qt::KeyboardModifiers(Qt::MetaModifier) << text16(u"\ue000") << 2
+        << QString("12") << true;
+    QTest::newRow("Ctrl+Left moves by words, Ctrl+A's code with it")
+        << int(Qt::Key_Left) << Qt::KeyboardModifiers(Qt::ControlModifier) << QString("\x01")
+        << 2 << QString("12") << false;
+}
+
+void TestEditFloat::keyTextsAreTypedThroughTheFilter()
+{
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QString, keyText);
+    QFETCH(int, caret);
+    QFETCH(QString, expected);
+    QFETCH(bool, passedOn);
+
+    TMessageRecorder recorder;
+    TEditFloat edit;
+    edit.SetMax(100);
+    edit.setText(QStringLiteral("12"));
+    edit.setCursorPosition(caret);
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, keyText);
+    QCoreApplication::sendEvent(&edit, &press);
+    QCOMPARE(edit.text(), expected);
+    QCOMPARE(!press.isAccepted(), passedOn);
+    QVERIFY(recorder.messages.isEmpty());
+}
+
+void TestEditFloat::inputMethodTextIsFiltered_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("committed");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("signs, separators and letters") << QString() << QString("a-1,5.x7")
+                                                   << QString("1,57");
+    QTest::newRow("backspace code alone") << QString("7") << QString("\b") << QString("7");
+    QTest::newRow("backspace code among digits") << QString("7") << QString("1\b2")
+                                                 << QString("712");
+    QTest::newRow("tab, return and a next line") << QString("7") << text16(u"\t3\r\u0085")
+                                                 << QString("73");
+}
+
 void TestEditFloat::inputMethodTextIsFiltered()
 {
+    QFETCH(QString, before);
+    QFETCH(QString, committed);
+    QFETCH(QString, expected);
+
     const LocaleScope scope(kComma);
     TEditFloat edit;
-    edit.clear();
+    edit.SetMax(100);
+    edit.setText(before);
     QInputMethodEvent event(QString(), {});
-    event.setCommitString(QStringLiteral("a-1,5.x7"));
+    event.setCommitString(committed);
     QCoreApplication::sendEvent(&edit, &event);
-    QCOMPARE(edit.text(), QStringLiteral("1,57"));
+    QCOMPARE(edit.text(), expected);
+}
+
+// A commit while an input method composes: the field's own text replaces the composition, so
+// the caret stays within the text and typing goes on at its end.
+void TestEditFloat::writingTheTextDropsThePreedit()
+{
+    TEditFloat edit;
+    edit.SetMax(100);
+    edit.clear();
+    QInputMethodEvent compose(QStringLiteral("89"), {});
+    compose.setCommitString(QStringLiteral("5"));
+    QCoreApplication::sendEvent(&edit, &compose);
+    QCOMPARE(edit.text(), QStringLiteral("5"));
+
+    QVERIFY(edit.GetModify());
+    QCOMPARE(edit.text(), QStringLiteral("5"));
+    QTest::keyClicks(&edit, QStringLiteral("3"));
+    QTest::keyClick(&edit, Qt::Key_Right);
+    QCOMPARE(edit.cursorPosition(), 2);
+    QTest::keyClicks(&edit, QStringLiteral("4"));
+    QCOMPARE(edit.text(), QStringLiteral("534"));
 }
 
 void TestEditFloat::commit_data()
@@ -601,6 +735,63 @@ void TestEditFloat::writingValCorrects()
     QCOMPARE(edit.GetVal(), 1.0);
     QCOMPARE(edit.text(), QStringLiteral("1"));
     QCOMPARE(recorder.messages, (QStringList{kAboveCorrected, kBelowRestored}));
+}
+
+// The display rounds to six (or fifteen) digits; a number that close to a limit reads back
+// beyond it, and the field then holds the limit, whose display is the same text. A commit of
+// that text keeps it and reports no change in either correction mode.
+void TestEditFloat::writtenValueReadingBeyondALimitHoldsTheLimit_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<bool>("gFormat");
+    QTest::addColumn<double>("min");
+    QTest::addColumn<double>("max");
+    QTest::addColumn<double>("written");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<double>("held");
+
+    bothLocales("Max itself", true, 0.0, 0.1234567, 0.1234567, QString("0#123457"), 0.1234567);
+    bothLocales("just below Max", true, 0.0, 0.1234567, 0.1234566, QString("0#123457"),
+                0.1234567);
+    bothLocales("Min itself", true, 0.1234563, 1.0, 0.1234563, QString("0#123456"), 0.1234563);
+    bothLocales("negative Max", true, -1.0, -0.1234563, -0.1234563, QString("-0#123456"),
+                -0.1234563);
+    bothLocales("large Max", true, 0.0, 1234567.0, 1234567.0, QString("1#23457e+06"),
+                1234567.0);
+    bothLocales("general form", false, 0.0, 0.1234567890123456, 0.1234567890123456,
+                QString("0#123456789012346"), 0.1234567890123456);
+    bothLocales("nothing to hold back", true, 0.0, 0.1234567, 0.1234561, QString("0#123456"),
+                0.123456);
+}
+
+void TestEditFloat::writtenValueReadingBeyondALimitHoldsTheLimit()
+{
+    QFETCH(QString, locale);
+    QFETCH(bool, gFormat);
+    QFETCH(double, min);
+    QFETCH(double, max);
+    QFETCH(double, written);
+    QFETCH(QString, shown);
+    QFETCH(double, held);
+    const LocaleScope scope(locale);
+
+    for (const bool corrType : {true, false}) {
+        TMessageRecorder recorder;
+        TEditFloat edit;
+        edit.SetMin(std::min(min, 0.0));
+        edit.SetMax(max);
+        edit.SetMin(min);
+        edit.SetGFormat(gFormat);
+        edit.SetCorrType(corrType);
+        edit.SetVal(written);
+        QCOMPARE(edit.GetVal(), held);
+        QCOMPARE(edit.text(), withSeparator(shown));
+        QVERIFY(recorder.messages.isEmpty());
+
+        QVERIFY(!edit.GetModify());
+        QCOMPARE(edit.GetVal(), held);
+        QCOMPARE(edit.text(), withSeparator(shown));
+    }
 }
 
 void TestEditFloat::lowerMaxDropsValueSilently()
