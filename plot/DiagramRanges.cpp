@@ -45,8 +45,8 @@ double TDiagram::PhisToMathY(int py) const
 }
 
 // The ordered pair a, b pulled inside the limits becomes the range lo, hi. A pair closer than
-// MinSpan is refused, and so is one that the limits squeeze empty or reversed, or one that is
-// not made of numbers: the plot keeps a range it can draw.
+// MinSpan is refused, and so is one that the limits squeeze under MinSpan, empty or reversed,
+// or one that is not made of numbers: the plot keeps a range it can draw.
 bool TDiagram::acceptRange(double &lo, double &hi, double a, double b, double limitLo,
                            double limitHi)
 {
@@ -57,7 +57,7 @@ bool TDiagram::acceptRange(double &lo, double &hi, double a, double b, double li
         return false;
     LowerTo(limitHi, b);
     RaiseTo(limitLo, a);
-    if (!(a < b))
+    if (!(b - a >= MinSpan))
         return false;
     lo = a;
     hi = b;
@@ -110,8 +110,9 @@ void TDiagram::SetLimitX(double a, double b)
         return;
     RaiseTo(-LimitBound, a);
     LowerTo(LimitBound, b);
-    // A pair wholly beyond one absolute bound would leave the lower limit above the upper one.
-    if (!(a < b))
+    // A pair wholly beyond one absolute bound would leave the lower limit above the upper one,
+    // and limits closer than MinSpan would hold no range the plot accepts.
+    if (!(b - a >= MinSpan))
         return;
     LimitXmin = a;
     LimitXmax = b;
@@ -125,7 +126,7 @@ void TDiagram::SetLimitY(double a, double b)
         return;
     RaiseTo(-LimitBound, a);
     LowerTo(LimitBound, b);
-    if (!(a < b))
+    if (!(b - a >= MinSpan))
         return;
     LimitYmin = a;
     LimitYmax = b;

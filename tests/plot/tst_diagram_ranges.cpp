@@ -66,6 +66,8 @@ void DiagramRangesTest::setRange_data()
     QTest::newRow("closer than MinSpan")
         << -1e5 << 1e5 << 3.0 << 3.0000005 << -1.0 << 1.0 << 1 << false;
     QTest::newRow("cut by the limit") << -1e5 << 10.0 << 0.0 << 20.0 << 0.0 << 10.0 << 0 << true;
+    QTest::newRow("squeezed under MinSpan by the limit")
+        << -1e5 << 10.0 << 10.0 - 5e-7 << 20.0 << -1.0 << 1.0 << 1 << false;
     QTest::newRow("squeezed empty by the limits")
         << -1e5 << 1e5 << 200000.0 << 300000.0 << -1.0 << 1.0 << 1 << false;
     QTest::newRow("not a number") << -1e5 << 1e5 << nan << 3.0 << -1.0 << 1.0 << 1 << false;
@@ -157,6 +159,8 @@ void DiagramRangesTest::limits_data()
         << 2 << 1000.0 << 0.0 << -1e5 << 1000.0 << -1.0 << 100.0 << false;
     QTest::newRow("reversed pair") << 0 << 50.0 << -50.0 << -50.0 << 50.0 << -1.0 << 50.0 << true;
     QTest::newRow("equal limits") << 0 << 5.0 << 5.0 << -1e5 << 1e5 << -1.0 << 100.0 << false;
+    QTest::newRow("closer than MinSpan")
+        << 0 << 0.0 << 1e-7 << -1e5 << 1e5 << -1.0 << 100.0 << false;
     QTest::newRow("wholly above the bound")
         << 0 << 200000.0 << 300000.0 << -1e5 << 1e5 << -1.0 << 100.0 << false;
     QTest::newRow("not a number") << 0 << nan << 3.0 << -1e5 << 1e5 << -1.0 << 100.0 << false;
