@@ -258,6 +258,13 @@ private:
         m_commitsInRow = 0;
     }
 
+    // The text before a typing step, with whether a selection from the start was typed over.
+    QString textBeforeTyping()
+    {
+        m_selectedFromStart = m_field.hasSelectedText() && m_field.selectionStart() == 0;
+        return m_field.text();
+    }
+
     // A typed text goes through the key filter; what it may add is bounded by the filter's
     // rules whatever the caret and the selection.
     void checkTyped(const QString &before, int messagesBefore)
@@ -275,8 +282,13 @@ private:
             FUZZ_CHECK(now.Separators <= std::max(was.Separators, 1)
                            && (was.Separators == 0 || now.Separators <= was.Separators),
                        show(before) + " -> " + show(after));
-            FUZZ_CHECK(now.Minus <= std::max(was.Minus, 1)
-                           && (was.Minus == 0 || now.Minus <= was.Minus),
+            // A minus goes in at the start only, once, and beside another one only over a
+            // selection from the start (a display text may hold one in its exponent).
+            const bool minusAdded = now.Minus > was.Minus;
+            FUZZ_CHECK(now.Minus <= was.Minus + 1
+                           && (!minusAdded
+                               || (after.startsWith(QLatin1Char('-'))
+                                   && (was.Minus == 0 || m_selectedFromStart))),
                        show(before) + " -> " + show(after));
             if (m_field.GetMin() >= 0.0)
                 FUZZ_CHECK(now.Minus <= was.Minus, show(before) + " -> " + show(after));
@@ -285,7 +297,7 @@ private:
 
     void typeChars(int count)
     {
-        const QString before = m_field.text();
+        const QString before = textBeforeTyping();
         const int messages = int(m_recorder.messages.size());
         QString text;
         for (int i = 0; i < count; ++i)
@@ -296,7 +308,7 @@ private:
 
     void typeBackspace()
     {
-        const QString before = m_field.text();
+        const QString before = textBeforeTyping();
         const int messages = int(m_recorder.messages.size());
         sendKey(m_field, Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
         FUZZ_CHECK(m_field.text().size() <= before.size(), show(m_field.text()));
@@ -326,7 +338,7 @@ private:
             {Qt::Key_K, Qt::ControlModifier},     {Qt::Key_5, Qt::ControlModifier},
         };
         const TKey &key = keys[m_in.byte() % (sizeof keys / sizeof keys[0])];
-        const QString before = m_field.text();
+        const QString before = textBeforeTyping();
         const int messages = int(m_recorder.messages.size());
         QString text;
         if (key.Modifiers & Qt::ControlModifier && key.Key >= Qt::Key_A && key.Key <= Qt::Key_Z)
@@ -383,7 +395,7 @@ private:
 
     void composeWithInputMethod()
     {
-        const QString before = m_field.text();
+        const QString before = textBeforeTyping();
         const int messages = int(m_recorder.messages.size());
         const QString preedit = fuzzText(m_in, 3);
         const QString committed = fuzzText(m_in, 6);
@@ -515,6 +527,7 @@ private:
     TEditFloat m_field;
     int m_commitsInRow = 0;
     bool m_composing = false;
+    bool m_selectedFromStart = false;
 };
 
 } // namespace

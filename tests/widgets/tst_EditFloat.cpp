@@ -204,6 +204,8 @@ void TestEditFloat::keyFilter_data()
                 QString("-12"));
     bothLocales("minus replaces a selection from 0", -180.0, false, 0, QString("-5"), 0, 2,
                 QString("-"), QString("-"));
+    bothLocales("minus replaces a selection from 0 beside an exponent's minus", -180.0, false, 0,
+                QString("1#5e-05"), 0, 3, QString("-2"), QString("-2e-05"));
     bothLocales("minus refused over a selection from 1", -180.0, false, 0, QString("-5"), 1, 1,
                 QString("-"), QString("-5"));
     bothLocales("digit refused in front of a minus", -180.0, false, 0, QString("-5"), 0, 0,
