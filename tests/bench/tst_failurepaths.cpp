@@ -35,22 +35,22 @@
 namespace {
 
 const QString PictureName = QStringLiteral("Рисунок.bmp");
-const QString ClipboardRefusedText = QStringLiteral("Не удаётся поместить рисунок в буфер обмена.");
+const QString ClipboardRefused = QStringLiteral("Не удаётся поместить рисунок в буфер обмена.");
 
 // The ways a write can fail, each arranged for real on this system.
 enum TFault {
     fkMissingFolder,
     fkReadOnlyFileSystem, // creating a file fails there even for the superuser
-    fkNoWritePermission,  // a 0555 folder; the superuser is made an ordinary user for the save
-    fkFullDevice,         // the name is a link to /dev/full
-    fkFileSizeLimit,      // the disk fills up halfway through the file (RLIMIT_FSIZE)
+    fkNoWritePermission, // a 0555 folder; the superuser is made an ordinary user for the save
+    fkFullDevice, // the name is a link to /dev/full
+    fkFileSizeLimit, // the disk fills up halfway through the file (RLIMIT_FSIZE)
 };
 
 QStringList entriesOf(const QString &folder, const QString &pattern)
 {
-    return QDir(folder).entryList({pattern}, QDir::AllEntries | QDir::Hidden | QDir::System
-                                                 | QDir::NoDotAndDotDot,
-                                  QDir::Name);
+    return QDir(folder).entryList(
+        {pattern}, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+        QDir::Name);
 }
 
 bool canCreateFileIn(const QString &folder)
@@ -98,10 +98,11 @@ public:
             writeExisting();
             m_lockedFolder = locked;
             // Traversable for the ordinary user the superuser becomes, but not writable.
-            QFile::setPermissions(root, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
-                                            | QFile::ReadOther | QFile::ExeOther);
-            QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther
-                                              | QFile::ExeOther);
+            QFile::setPermissions(root,
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                      | QFile::ReadOther | QFile::ExeOther);
+            QFile::setPermissions(
+                locked, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
             watch(locked, QStringLiteral("*"));
             begin();
             const bool ordinaryUser = geteuid() != 0;
@@ -183,7 +184,7 @@ public:
     QString name;
     QString skipReason;
     std::optional<QByteArray> existing; // the file of that name before the save
-    QStringList before;                 // what the watched folder held before the save
+    QStringList before; // what the watched folder held before the save
 
 private:
     void watch(const QString &folder, const QString &pattern)
@@ -289,8 +290,7 @@ bool deliverCommand(const std::function<void()> &command)
 {
     TCommandTarget target(command);
     QEvent event(TCommandTarget::CommandEvent);
-    return TBenchApplication::Guarded(
-        [&] { return qApp->QApplication::notify(&target, &event); });
+    return TBenchApplication::Guarded([&] { return qApp->QApplication::notify(&target, &event); });
 }
 
 } // namespace
@@ -486,7 +486,7 @@ private slots:
             TMessageRecorder recorder;
             copy();
             QCOMPARE(clipboard.offered.size(), 1);
-            QCOMPARE(recorder.errors, QStringList {ClipboardRefusedText});
+            QCOMPARE(recorder.errors, QStringList {ClipboardRefused});
             QCOMPARE(recorder.messages.size(), 1);
         }
         QCOMPARE(current(), before);
@@ -582,8 +582,7 @@ private slots:
         TMessageRecorder recorder;
         QTimer::singleShot(0, gist, [&] {
             deliverCommand([] { throw std::runtime_error("Сбой в диалоге"); });
-            dialogOpenAfter = gist->isVisible()
-                              && QApplication::activeModalWidget() == gist;
+            dialogOpenAfter = gist->isVisible() && QApplication::activeModalWidget() == gist;
             QTimer::singleShot(0, gist, [gist] { gist->Button1->click(); });
         });
         QVERIFY(deliverCommand([this] { form->SpeedButton5Click(); }));
