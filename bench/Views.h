@@ -4,7 +4,7 @@
 #pragma once
 
 // The model's unit of the same name holds the plans; it is named by its folder here.
-#include "../model/Views.h"
+#include "ViewPlans.h"
 
 #include <functional>
 

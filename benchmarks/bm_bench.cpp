@@ -8,7 +8,7 @@
 #include "Unit1.h"
 
 // The model has a unit of the same name, found first on this target's include path.
-#include "../bench/Views.h"
+#include "Views.h"
 
 #include "Diagram.h"
 

@@ -12,7 +12,7 @@
 #include "UnitGist.h"
 
 // The model has a unit of the same name, found first on this target's include path.
-#include "../bench/Views.h"
+#include "Views.h"
 
 #include <QPushButton>
 #include <QRadioButton>

@@ -4,7 +4,7 @@
 // grid. The view's plan must carry exactly these bins, finite and non-negative.
 #include "FuzzInput.h"
 
-#include "Views.h"
+#include "ViewPlans.h"
 
 #include <algorithm>
 #include <cmath>

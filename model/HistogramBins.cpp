@@ -5,7 +5,7 @@
 // fraction delta/|b - a| (one vectorisable add each); the few bins at its ends, where an
 // edge may equal an end, take SegmentFraction itself. Skipped bins would have added ±0,
 // which leaves a sum that starts at +0 unchanged. Converged bins leave the pass.
-#include "Views.h"
+#include "ViewPlans.h"
 
 #include "Estimator.h"
 

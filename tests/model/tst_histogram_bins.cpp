@@ -2,7 +2,7 @@
 // on noise, harmonic, mixed, all-zero and grid-aligned realizations, capped or not.
 #include "Bench.h"
 #include "Random31.h"
-#include "Views.h"
+#include "ViewPlans.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "Bench.h"
 #include "Estimator.h"
 #include "Random31.h"
-#include "Views.h"
+#include "ViewPlans.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Views.h"
+#include "ViewPlans.h"
 
 #include "Estimator.h"
 
