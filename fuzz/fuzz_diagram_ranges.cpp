@@ -149,12 +149,13 @@ double fuzzDouble(TFuzzInput &in, const TAxis &near)
         std::numeric_limits<double>::quiet_NaN(), 999.0, 1000.0, 1000.5, 100000.5, 0.00001,
     };
     const std::uint8_t mode = in.byte() % 8;
-    const double shift = double(std::int8_t(in.byte()));
+    const std::uint8_t raw = in.byte();
+    const double shift = double(std::int8_t(raw));
     switch (mode) {
     case 0:
         return in.rawDouble();
     case 1:
-        return table[std::uint8_t(shift) % (sizeof table / sizeof table[0])];
+        return table[raw % (sizeof table / sizeof table[0])];
     case 2:
         return double(std::int16_t(in.range(0, 0xFFFF))) / 100.0 + shift;
     case 3:
@@ -169,7 +170,7 @@ double fuzzDouble(TFuzzInput &in, const TAxis &near)
     default: {
         // A few representable steps away from one of the four values.
         const double bases[4] = {near.lo, near.hi, near.limLo, near.limHi};
-        double v = bases[std::uint8_t(shift) % 4];
+        double v = bases[raw % 4];
         const int steps = std::int8_t(in.byte()) / 8;
         for (int i = 0; i < std::abs(steps); ++i)
             v = std::nextafter(v, steps < 0 ? -DBL_MAX : DBL_MAX);
