@@ -126,7 +126,10 @@ void TDiagram::drawBar(TKeeper *keeper, int n, double x, double h, int z)
     const int top = yb_net + 1, bottom = Get_ye_net() - 2;
     const double v = keeper->GetDiscretValue(n);
     int r = MathToPhisY(v);
-    const bool clipped = RaiseTo(top, r) | LowerTo(bottom, r);
+    // Both clamps must run: no short-circuit.
+    const bool raised = RaiseTo(top, r);
+    const bool lowered = LowerTo(bottom, r);
+    const bool clipped = raised || lowered;
     const int cl = MathToPhisX(x - 0.5 * h);
     const int cr = MathToPhisX(x + 0.5 * h);
     const bool leftIn = cl >= L, rightIn = cr <= R;
