@@ -4,6 +4,7 @@
 // step the plot is drawable (finite, ordered ranges at least MinSpan wide inside finite,
 // ordered limits within +-LimitBound), every call did what its rule says, the grid is bounded,
 // the picture is the size of the control, no message was shown and the redraw came back soon.
+#include "FuzzApplication.h"
 #include "FuzzInput.h"
 
 #include "Diagram.h"
@@ -568,15 +569,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     (void)argv;
     g_includeKnown = !qEnvironmentVariableIsEmpty("SIGNALBENCH_FUZZ_KNOWN");
     g_trace = !qEnvironmentVariableIsEmpty("SIGNALBENCH_FUZZ_TRACE");
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int appArgc = 1;
-    static char appName[] = "fuzz_diagram_ranges";
-    static char *appArgv[] = {appName, nullptr};
-    // Lives to the end of the process: destroying it among the exit-time destructors would
-    // run after Qt's own static data is gone.
-    static QApplication *app = new QApplication(appArgc, appArgv);
-    (void)app;
+    StartFuzzApplication("fuzz_diagram_ranges");
     return 0;
 }
 

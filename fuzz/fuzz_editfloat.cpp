@@ -3,6 +3,7 @@
 // code, both correction modes and both decimal separators. After every commit the number lies
 // within the limits, the text is the display format of the number, the changed flag tells
 // whether the number changed and a correction is announced at most once, and only when asked.
+#include "FuzzApplication.h"
 #include "FuzzInput.h"
 
 #include "EditFloatUnit.h"
@@ -538,15 +539,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     (void)argv;
     g_includeKnown = !qEnvironmentVariableIsEmpty("SIGNALBENCH_FUZZ_KNOWN");
     g_trace = !qEnvironmentVariableIsEmpty("SIGNALBENCH_FUZZ_TRACE");
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int appArgc = 1;
-    static char appName[] = "fuzz_editfloat";
-    static char *appArgv[] = {appName, nullptr};
-    // Lives to the end of the process: destroying it among the exit-time destructors would
-    // run after Qt's own static data is gone.
-    static QApplication *app = new QApplication(appArgc, appArgv);
-    (void)app;
+    StartFuzzApplication("fuzz_editfloat");
     return 0;
 }
 
