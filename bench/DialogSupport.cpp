@@ -63,6 +63,14 @@ TBenchDialog::TBenchDialog(QWidget *parent, int clientWidth, int clientHeight, T
     small.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
     small.setPixelSize(11);
     setFont(small);
+    // Group captions sit on the frame's top edge, as the layouts expect: the first control of a
+    // group is placed just under the caption's middle, not under a caption row of its own.
+    // A style sheet stops the dialog's font from reaching its children, so it names it again.
+    setStyleSheet(QStringLiteral(
+        "QWidget { font-family: \"Liberation Sans\", \"Arial\"; font-size: 11px; }"
+        "QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 6px; }"
+        "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
+        " left: 6px; padding: 0px 2px; }"));
 }
 
 void TBenchDialog::done(int result)
