@@ -65,7 +65,7 @@ TSwitchImage::TSwitchImage(QWidget *parent)
 
 QColor TSwitchImage::ToQColor(TColor color)
 {
-    return QColor(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF));
+    return QColor(RedOf(color), GreenOf(color), BlueOf(color));
 }
 
 void TSwitchImage::SetChanel(CHANELS value)

@@ -3,6 +3,8 @@
 // redraws the whole symbol onto a fresh square bitmap.
 #pragma once
 
+#include "Color.h"
+
 #include <QBrush>
 #include <QImage>
 #include <QPen>
@@ -24,10 +26,10 @@ class TSwitchImage : public QWidget
     Q_OBJECT
 
 public:
-    // Colours as 0x00BBGGRR values.
-    using TColor = quint32;
-    static constexpr TColor clBlack = 0x000000;
-    static constexpr TColor clWhite = 0xFFFFFF;
+    // Colours as 0x00BBGGRR values, the platform's own.
+    using TColor = ::TColor;
+    static constexpr TColor clBlack = ::clBlack;
+    static constexpr TColor clWhite = ::clWhite;
 
     // Hatched brushes draw their lines only, the background shows through.
     enum TBrushStyle : quint8 {
