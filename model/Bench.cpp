@@ -1,6 +1,7 @@
 #include "Bench.h"
 
 #include "Estimator.h"
+#include "Random31.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,16 +18,21 @@ int TBench::ValidLength() const
 
 void TBench::ComputeRealization(double gain)
 {
+    ComputeRealization(gain, Random31Engine);
+}
+
+void TBench::ComputeRealization(double gain, pcg32 &engine)
+{
     RmsValue = 0.0;
     for (TGenerator &generator : Generators)
-        generator.Prepare();
+        generator.Prepare(engine);
     const int n = ValidLength();
     double *const samples = Realization.data();
     double previous = 0.0;
     for (int i = 0; i < n; ++i) {
         double x = 0.0;
         for (TGenerator &generator : Generators)
-            x = generator.NextSample() + x;
+            x = generator.NextSample(engine) + x;
         x = x * gain;
         samples[i] = x;
         if (i > 0)

@@ -5,6 +5,8 @@
 #include "Generator.h"
 #include "Reading.h"
 
+#include <pcg_random.hpp>
+
 #include <array>
 #include <vector>
 
@@ -23,8 +25,11 @@ public:
     TBench();
 
     // Prepares Г1…Г10, writes the samples of gain × sum into Realization and sets RmsValue
-    // from the mean square of the signal joined linearly between samples.
+    // from the mean square of the signal joined linearly between samples. The first form draws
+    // from the interactive Random31 engine, the second from the caller's, which it leaves where
+    // the run's last draw left it.
     void ComputeRealization(double gain);
+    void ComputeRealization(double gain, pcg32 &engine);
     // PdfAtLevel = the estimate at level with window interval; returns it.
     double EstimateAtLevel(double level, double interval);
     // Writes the sampling period into all ten generators.

@@ -12,15 +12,25 @@ constexpr double SampleIndexWrap = 10000000.0;
 
 void TGenerator::Prepare()
 {
+    Prepare(Random31Engine);
+}
+
+void TGenerator::Prepare(pcg32 &engine)
+{
     PhaseStep = TwoPi * Frequency * SamplingPeriod;
     SampleIndex = 0.0;
     double degrees = InitialPhase;
     if (RandomPhase)
-        degrees = static_cast<double>(static_cast<int>(Random31() % 360u) - 180);
+        degrees = static_cast<double>(static_cast<int>(Random31(engine) % 360u) - 180);
     StartPhase = degrees * Pi / 180.0;
 }
 
 double TGenerator::NextSample()
+{
+    return NextSample(Random31Engine);
+}
+
+double TGenerator::NextSample(pcg32 &engine)
 {
     switch (Kind) {
     case gkHarmonic: {
@@ -31,11 +41,11 @@ double TGenerator::NextSample()
         return y;
     }
     case gkGaussNoise: {
-        const double s = CentredUniformSum();
+        const double s = CentredUniformSum(engine);
         return s * Sigma / 1.66;
     }
     case gkUniformNoise: {
-        const double s = CentredUniformSum();
+        const double s = CentredUniformSum(engine);
         const double x = 1.275 * (s / 1.66);
         return std::sqrt(12.0) * (ApproxNormalCdf(x) - 0.5) * Sigma;
     }
@@ -57,8 +67,13 @@ double ApproxNormalCdf(double x)
 
 double CentredUniformSum()
 {
+    return CentredUniformSum(Random31Engine);
+}
+
+double CentredUniformSum(pcg32 &engine)
+{
     double s = 0.0;
     for (int k = 0; k < 50; ++k)
-        s += static_cast<double>(Random31() % 1000000u) * 1e-6 - 0.5;
+        s += static_cast<double>(Random31(engine) % 1000000u) * 1e-6 - 0.5;
     return s;
 }

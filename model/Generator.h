@@ -1,6 +1,9 @@
 // One signal generator of the bench: its kind and parameters, and the synthesis of its
-// samples (harmonic, noise of the uniform kind, Gaussian noise) from the shared Random31.
+// samples (harmonic, noise of the uniform kind, Gaussian noise) from a Random31 engine: the
+// interactive one by default, or one the caller owns (a series gives each experiment its own).
 #pragma once
+
+#include <pcg_random.hpp>
 
 // In the order of the generator dialog's kind list.
 enum TGeneratorKind { gkOff, gkHarmonic, gkUniformNoise, gkGaussNoise };
@@ -24,8 +27,10 @@ public:
 
     // Starts a run; draws one random number when RandomPhase is set, whatever the kind.
     void Prepare();
+    void Prepare(pcg32 &engine);
     // The next sample in mV; the noise kinds draw 50 random numbers each time.
     double NextSample();
+    double NextSample(pcg32 &engine);
 };
 
 // The piecewise approximation of the normal distribution function used by the uniform kind;
@@ -34,3 +39,4 @@ double ApproxNormalCdf(double x);
 
 // Sum of 50 draws, each mapped to [-0.5, 0.5), accumulated in draw order.
 double CentredUniformSum();
+double CentredUniformSum(pcg32 &engine);

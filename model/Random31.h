@@ -11,9 +11,15 @@
 inline pcg32 Random31Engine;
 
 // PCG's output bits are all of good quality; the high 31 of the 32 are kept.
+inline std::uint32_t Random31(pcg32 &engine)
+{
+    return engine() >> 1;
+}
+
+// The interactive source: the one engine that the bench's own runs draw from.
 inline std::uint32_t Random31()
 {
-    return Random31Engine() >> 1;
+    return Random31(Random31Engine);
 }
 
 // Restarts the sequence; the same seed gives the same draws (tests rely on this).

@@ -3,9 +3,12 @@
 SB_PACKAGES=(
     g++ cmake make pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev libpcg-cpp-dev
-    qt6-base-dev qt6-base-dev-tools libqt6test6 libqt6svg6 qt6-translations-l10n qt6-qpa-plugins
+    libfftw3-dev libtbb-dev libboost-math-dev
+    qt6-base-dev qt6-base-dev-tools libqt6test6 libqt6svg6 qt6-svg-dev qt6-translations-l10n
+    qt6-qpa-plugins
     libgl-dev fonts-liberation fontconfig locales-all
-    xvfb xauth x11-utils xdotool openbox imagemagick desktop-file-utils
+    xvfb xauth x11-utils xdotool openbox imagemagick desktop-file-utils shared-mime-info
+    poppler-utils
     clang libclang-rt-14-dev valgrind
 )
 
