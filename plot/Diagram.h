@@ -8,6 +8,7 @@
 #include "Keeper.h"
 
 #include <QImage>
+#include <QPoint>
 #include <QString>
 #include <QWidget>
 
@@ -22,6 +23,8 @@ struct TShiftState
     Qt::KeyboardModifiers keys;
     Qt::MouseButtons buttons;
 };
+
+class TBarSides;
 
 class TDiagram : public QWidget
 {
@@ -208,7 +211,8 @@ private:
     TKeeper *appendKeeper();
     void seriesPen(const TKeeper *keeper);
     void drawStem(TKeeper *keeper, int n, double x, int z);
-    void drawBar(TKeeper *keeper, int n, double x, double h, int z);
+    void drawBar(TKeeper *keeper, int n, double x, double h, int z, TBarSides &sides,
+                 QPoint &penAt);
     void drawFeeler(int x, int y);
     void paintGrid();
     void paintNames();

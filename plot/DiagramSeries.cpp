@@ -2,7 +2,10 @@
 // a band of rows inside the net.
 #include "Diagram.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <vector>
 
 namespace {
 
@@ -120,7 +123,65 @@ void TDiagram::ShowDiscret(TKeeper *keeper)
     }
 }
 
-void TDiagram::drawBar(TKeeper *keeper, int n, double x, double h, int z)
+// The sides of the bars, gathered per edge column: every side runs from the base row up or
+// down to its bar's top, so the sides of one column form one run above the base and one below
+// it. Drawing each run once paints the same pixels as drawing every side (one pen, copy mode).
+class TBarSides
+{
+public:
+    TBarSides(int left, int right, int base)
+        : m_left(left)
+        , m_base(base)
+        , m_runs(std::size_t(std::max(0, right - left + 1)))
+    {
+    }
+
+    // The side the pen would draw from (c, from) to (c, to), end row excluded.
+    void Add(int c, int from, int to)
+    {
+        if (from == to)
+            return;
+        const int lo = from < to ? from : to + 1;
+        const int hi = from < to ? to - 1 : from;
+        TRun &run = m_runs[std::size_t(c - m_left)];
+        TSpan &span = (from < m_base || to < m_base) ? run.above : run.below;
+        span.lo = std::min(span.lo, lo);
+        span.hi = std::max(span.hi, hi);
+    }
+
+    void Draw(TCanvas &canvas) const
+    {
+        for (std::size_t i = 0; i < m_runs.size(); ++i) {
+            const int c = m_left + int(i);
+            for (const TSpan &span : {m_runs[i].above, m_runs[i].below}) {
+                if (span.lo > span.hi)
+                    continue;
+                canvas.MoveTo(c, span.lo);
+                canvas.LineTo(c, span.hi + 1);
+            }
+        }
+    }
+
+private:
+    struct TSpan
+    {
+        int lo = std::numeric_limits<int>::max();
+        int hi = std::numeric_limits<int>::min();
+    };
+    struct TRun
+    {
+        TSpan above, below;
+    };
+
+    int m_left;
+    int m_base;
+    std::vector<TRun> m_runs;
+};
+
+// The sides go to the gathered runs; the top is drawn at once. penAt follows where the pen
+// would stand had every line been drawn.
+void TDiagram::drawBar(TKeeper *keeper, int n, double x, double h, int z, TBarSides &sides,
+                       QPoint &penAt)
 {
     const int L = xb_net, R = Get_xe_net();
     const int top = yb_net + 1, bottom = Get_ye_net() - 2;
@@ -134,16 +195,17 @@ void TDiagram::drawBar(TKeeper *keeper, int n, double x, double h, int z)
     const int cr = MathToPhisX(x + 0.5 * h);
     const bool leftIn = cl >= L, rightIn = cr <= R;
     if (leftIn) {
-        m_canvas.MoveTo(cl, z);
-        m_canvas.LineTo(cl, r);
+        sides.Add(cl, z, r);
+        penAt = QPoint(cl, r);
     }
     if (!clipped) {
         m_canvas.MoveTo(leftIn ? cl : L, r);
         m_canvas.LineTo(rightIn ? cr : R, r);
+        penAt = m_canvas.PenPos();
     }
     if (rightIn) {
-        m_canvas.MoveTo(cr, r);
-        m_canvas.LineTo(cr, z);
+        sides.Add(cr, r, z);
+        penAt = QPoint(cr, z);
     }
 }
 
@@ -154,27 +216,31 @@ void TDiagram::ShowHistogram(TKeeper *keeper)
     seriesPen(keeper);
     const double a = PhisToMathX(xb_net), b = PhisToMathX(Get_xe_net());
     const int z = baseRow(*this, m_canvas);
+    TBarSides sides(xb_net, Get_xe_net(), z);
+    QPoint penAt = m_canvas.PenPos();
     const double h = keeper->GetStep();
     if (!(h > 0.0) || !std::isfinite(h)) {
         const double x = keeper->GetXmin();
         if (a <= x && x <= b)
-            drawBar(keeper, 0, x, 0.0, z);
-        return;
+            drawBar(keeper, 0, x, 0.0, z, sides, penAt);
+    } else {
+        double x = keeper->GetXmin();
+        int n = 0;
+        for (long long i = 0; x - 0.5 * h <= b && i < MaxSeriesSteps; ++i) {
+            if (!(x + 0.5 * h < a))
+                drawBar(keeper, n, x, h, z, sides, penAt);
+            x += h;
+            ++n;
+        }
+        x = keeper->GetXmin();
+        n = 0;
+        for (long long i = 0; x + 0.5 * h >= a && i < MaxSeriesSteps; ++i) {
+            if (!(x - 0.5 * h > b))
+                drawBar(keeper, n, x, h, z, sides, penAt);
+            x -= h;
+            --n;
+        }
     }
-    double x = keeper->GetXmin();
-    int n = 0;
-    for (long long i = 0; x - 0.5 * h <= b && i < MaxSeriesSteps; ++i) {
-        if (!(x + 0.5 * h < a))
-            drawBar(keeper, n, x, h, z);
-        x += h;
-        ++n;
-    }
-    x = keeper->GetXmin();
-    n = 0;
-    for (long long i = 0; x + 0.5 * h >= a && i < MaxSeriesSteps; ++i) {
-        if (!(x - 0.5 * h > b))
-            drawBar(keeper, n, x, h, z);
-        x -= h;
-        --n;
-    }
+    sides.Draw(m_canvas);
+    m_canvas.MoveTo(penAt.x(), penAt.y());
 }
