@@ -1,6 +1,7 @@
 #include "BenchApplication.h"
 
 #include "Messages.h"
+#include "Trace.h"
 
 #include <QLibraryInfo>
 #include <QSocketNotifier>
@@ -9,6 +10,7 @@
 #include <csignal>
 #include <exception>
 #include <new>
+#include <string>
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -33,6 +35,39 @@ TBenchApplication::TBenchApplication(int &argc, char **argv)
 
 bool TBenchApplication::notify(QObject *receiver, QEvent *event)
 {
+    if (TraceEnabled())
+        return tracedNotify(receiver, event);
+    return Guarded([&] { return QApplication::notify(receiver, event); });
+}
+
+// The input that starts a command and every paint that shows its result, for the trace.
+bool TBenchApplication::tracedNotify(QObject *receiver, QEvent *event)
+{
+    const auto name = [receiver] {
+        std::string text = receiver->metaObject()->className();
+        const QString object = receiver->objectName();
+        if (!object.isEmpty()) {
+            text += ':';
+            text += object.toStdString();
+        }
+        return text;
+    };
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Wheel:
+        if (receiver->isWidgetType())
+            TraceEvent("input", std::to_string(int(event->type())) + " " + name());
+        break;
+    case QEvent::Paint: {
+        const TTraceTimer paint("widget-paint", name());
+        return Guarded([&] { return QApplication::notify(receiver, event); });
+    }
+    default:
+        break;
+    }
     return Guarded([&] { return QApplication::notify(receiver, event); });
 }
 

@@ -26,4 +26,7 @@ public:
     // SIGTERM, SIGINT and SIGHUP end the message loop normally, as closing the main window
     // does, so the program exits cleanly when the session ends it. False when not installed.
     bool QuitOnTerminationSignals();
+
+private:
+    bool tracedNotify(QObject *receiver, QEvent *event);
 };

@@ -5,6 +5,7 @@
 #include "EditFloatUnit.h"
 #include "Forms.h"
 #include "ScreenCursor.h"
+#include "Trace.h"
 #include "Unit1.h"
 #include "UnitGist.h"
 
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace {
 
@@ -78,8 +80,10 @@ THistogramSettings GistSettings(const TFormGist &gist)
 
 void ShowOscilloscope(TForm1 &form, TDiagramIncrease &window)
 {
-    if (form.IsStale())
+    if (form.IsStale()) {
+        const TTraceTimer trace("run");
         form.RunBench();
+    }
     TBench &bench = form.Bench();
     const TOscilloscopePlan plan
         = PlanOscilloscope(bench.ValidLength(), bench.Generators[0].SamplingPeriod);
@@ -115,12 +119,16 @@ void BuildHistogram(TForm1 &form, TFormGist &gist, TDiagramIncrease &window)
 
 void BuildHistogram(TForm1 &form, const THistogramSettings &settings, TDiagramIncrease &window)
 {
-    if (form.IsStale())
+    if (form.IsStale()) {
+        const TTraceTimer trace("run");
         form.RunBench();
+    }
     TCursorGuard cursor;
     TBench &bench = form.Bench();
+    std::optional<TTraceTimer> binsTrace(std::in_place, "bins");
     const THistogramPlan plan = PlanHistogram(bench.Realization.data(), bench.ValidLength(),
                                               bench.RmsValue, settings, bench.LawSigma);
+    binsTrace.reset();
     bench.LawSigma = plan.LawSigma;
     const THistogramGrid &grid = plan.Grid;
     std::array<double, HistogramBinBufferSize> &bins = binBuffer();

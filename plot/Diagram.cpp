@@ -124,13 +124,19 @@ void TDiagram::SetBitmapY(const QImage *bitmap)
 void TDiagram::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
+    // Shown before its picture may be painted (a window still laying out): the background.
+    if (m_picturePending && paintingDeferred()) {
+        p.fillRect(rect(), QColor(ToQRgb(PrintMode ? clWhite : ColorBackDiagram)));
+        return;
+    }
+    flushPicture();
     p.drawImage(0, 0, m_picture);
 }
 
 void TDiagram::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    if (m_picture.size() != size())
+    if (m_plannedSize != size())
         ShowDiagram();
 }
 

@@ -102,11 +102,16 @@ public:
     int Get_h_out() const { return h_out; }
     int GetWidth() const { return width(); }
     int GetHeight() const { return height(); }
-    const TFont &GetFont() const { return m_canvas.Font(); }
+    const TFont &GetFont() const
+    {
+        const_cast<TDiagram *>(this)->flushPicture();
+        return m_canvas.Font();
+    }
     // Everything the last redraw computed: layout, grid values and label texts.
     const TDiagramPlan &GetLastPlan() const { return m_plan; }
-    // Number of full redraws since construction.
+    // Number of full redraws since construction, and how many of them were painted.
     long long GetRedrawCount() const { return m_redrawCount; }
+    long long GetPaintCount() const { return m_paintCount; }
 
     // The list of series, headed by the base series 0 that always exists.
     TKeeper *PNewKeeper();
@@ -123,8 +128,13 @@ public:
     void EnableLine(bool on) { LineEnabled = on; }
     bool GetLineEnabled() const { return LineEnabled; }
 
-    // Drawing.
+    // Drawing. A redraw computes the layout, the grid and the label precisions at once; while
+    // painting is deferred it paints nothing, and the picture of the last redraw is painted
+    // when it is next shown, read or drawn on.
     void ShowDiagram();
+    void DeferPainting(bool on);
+    // Defers painting while the plot is not visible, as in a window not shown yet.
+    void SetDeferHiddenPainting(bool on);
     void FullSize();
     void ShowBitmap();
     // printf's "%.<p>f" (p in 0..7) or "%e" with a decimal point; characters written.
@@ -137,8 +147,17 @@ public:
     void ShowDiscret(TKeeper *keeper);
     void ShowRadio(TKeeper *keeper);
     void ShowHistogram(TKeeper *keeper);
-    const QImage &GetPicture() const { return m_picture; }
-    TCanvas &Canvas() { return m_canvas; }
+    const QImage &GetPicture() const
+    {
+        // The picture is a cache of the last redraw's plan: painting it changes nothing else.
+        const_cast<TDiagram *>(this)->flushPicture();
+        return m_picture;
+    }
+    TCanvas &Canvas()
+    {
+        flushPicture();
+        return m_canvas;
+    }
 
     // Appearance; every setter redraws.
     TColor GetColorBackDiagram() const { return ColorBackDiagram; }
@@ -214,6 +233,10 @@ private:
     void drawBar(TKeeper *keeper, int n, double x, double h, int z, TBarSides &sides,
                  QPoint &penAt);
     void drawFeeler(int x, int y);
+    bool paintingDeferred() const;
+    void flushPicture();
+    void planDiagram();
+    void paintPicture();
     void paintGrid();
     void paintNames();
 
@@ -252,5 +275,11 @@ private:
     TCanvas m_canvas;
     TDiagramPlan m_plan;
     long long m_redrawCount = 0;
+    long long m_paintCount = 0;
+    // The size the last redraw was planned for; its picture is painted at this size.
+    QSize m_plannedSize;
+    bool m_picturePending = false;
+    bool m_paintingDeferred = false;
+    bool m_deferWhileHidden = false;
     bool m_leftPressed = false;
 };

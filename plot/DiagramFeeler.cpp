@@ -30,6 +30,7 @@ private:
 // Drawn a second time at the same point it restores the picture.
 void TDiagram::drawFeeler(int x, int y)
 {
+    flushPicture();
     m_canvas.Pen = TPen{ColorFeeler, PenStyleFeeler, PenWidthFeeler, pmNotXor};
     m_canvas.MoveTo(x, y + 11);
     m_canvas.LineTo(x, Get_ye_net());
@@ -80,7 +81,7 @@ void TDiagram::SetShowFeeler(bool on)
 bool TDiagram::CopyToClipboard()
 {
     const TPrintModeScope print(*this);
-    return CopyImageToClipboard(m_picture);
+    return CopyImageToClipboard(GetPicture());
 }
 
 bool TDiagram::SaveBmpFile()
@@ -95,5 +96,5 @@ bool TDiagram::SaveBmpFile(const QString &fileName)
 {
     const QString name = CorrectBmpExtension(fileName);
     const TPrintModeScope print(*this);
-    return WriteBmpFile(m_picture, name);
+    return WriteBmpFile(GetPicture(), name);
 }

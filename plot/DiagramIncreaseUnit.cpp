@@ -359,6 +359,9 @@ void TDiagramIncrease::createScrollBox()
     Diagram1 = new TDiagram(m_scrollContent);
     Diagram1->setObjectName(QStringLiteral("Diagram1"));
     Diagram1->setGeometry(0, 0, 788, 501);
+    // The loading before a showing settles the plot without painting: the window paints it
+    // once, at the size it is shown at.
+    Diagram1->SetDeferHiddenPainting(true);
     applyDiagramSettings();
 
     UpDown1 = new TUpDown(udVertical, m_scrollContent);
@@ -444,6 +447,8 @@ void TDiagramIncrease::FormShow()
     setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
     if (FirstShow && !m_layoutPending) {
         m_layoutPending = true;
+        // Painted once the layout has given the plot its size.
+        Diagram1->DeferPainting(true);
         m_sizeAtShow = size();
         m_layoutFallback.start();
     }
@@ -474,7 +479,9 @@ void TDiagramIncrease::LayoutFirstShow()
     g.setHeight(g.height() - (UpDown3->height() + 10));
     g.setWidth(g.width() - (UpDown1->width() + 20));
     g.moveLeft(UpDown1->width() + 5);
+    // The redraw of the resize settles the layout and precisions; the one after it paints.
     Diagram1->setGeometry(g);
+    Diagram1->DeferPainting(false);
     Diagram1->ShowDiagram();
 
     const int left = Diagram1->x(), top = Diagram1->y();

@@ -2,6 +2,8 @@
 // ticks and labels, names, series and corner pictures; print mode and single points.
 #include "Diagram.h"
 
+#include "Trace.h"
+
 #include <QImage>
 
 #include <cstring>
@@ -61,14 +63,48 @@ void TDiagram::ShowDiagram()
 {
     ++m_redrawCount;
     FeelerDrawn = false;
-    FullSize();
-    m_canvas.Pen.Mode = pmCopy;
+    {
+        const TTraceTimer trace("plan", width(), height());
+        planDiagram();
+    }
+    if (paintingDeferred()) {
+        m_picturePending = true;
+        return;
+    }
+    paintPicture();
+    update();
+}
 
+void TDiagram::DeferPainting(bool on)
+{
+    m_paintingDeferred = on;
+}
+
+void TDiagram::SetDeferHiddenPainting(bool on)
+{
+    m_deferWhileHidden = on;
+}
+
+bool TDiagram::paintingDeferred() const
+{
+    return m_paintingDeferred || (m_deferWhileHidden && !isVisible());
+}
+
+void TDiagram::flushPicture()
+{
+    if (m_picturePending)
+        paintPicture();
+}
+
+void TDiagram::planDiagram()
+{
+    m_plannedSize = size();
+    m_canvas.Pen.Mode = pmCopy;
     const TFont *fonts[4] = {&FontNameX, &FontNameY, &FontName, &FontNet};
     const TDiagramMeasure measure(m_canvas, fonts);
     TLayoutInput in;
-    in.width = width();
-    in.height = height();
+    in.width = m_plannedSize.width();
+    in.height = m_plannedSize.height();
     in.xmin = Xmin;
     in.xmax = Xmax;
     in.ymin = Ymin;
@@ -88,9 +124,23 @@ void TDiagram::ShowDiagram()
     h_out = l.h_out;
     PrecisionX = m_plan.x.precision;
     PrecisionY = m_plan.y.precision;
+}
+
+// Paints the plan of the last redraw, at the size it was made for.
+void TDiagram::paintPicture()
+{
+    m_picturePending = false;
+    ++m_paintCount;
+    const TTraceTimer trace("paint", m_plannedSize.width(), m_plannedSize.height());
+    // Every pixel of the picture is painted, so a picture of the right size is reused rather
+    // than allocated again.
+    if (m_picture.size() != m_plannedSize || m_picture.format() != QImage::Format_RGB32)
+        m_picture = QImage(m_plannedSize, QImage::Format_RGB32);
+    m_canvas.SetImage(&m_picture);
+    m_canvas.Pen.Mode = pmCopy;
 
     m_canvas.Brush.Color = PrintMode ? clWhite : ColorBackDiagram;
-    m_canvas.FillRect(0, 0, width(), height());
+    m_canvas.FillRect(0, 0, m_plannedSize.width(), m_plannedSize.height());
     m_canvas.Brush.Color = PrintMode ? clWhite : ColorBackNet;
     m_canvas.FillRect(xb_net, yb_net, Get_xe_net(), Get_ye_net());
     m_canvas.Pen = TPen{PrintMode ? clBlack : ColorNetLine, psSolid, 1, pmCopy};
@@ -121,7 +171,6 @@ void TDiagram::ShowDiagram()
         }
     }
     ShowBitmap();
-    update();
 }
 
 void TDiagram::paintGrid()
@@ -192,6 +241,7 @@ void TDiagram::paintNames()
 
 void TDiagram::ShowBitmap()
 {
+    flushPicture();
     if (!BitmapY.isNull())
         m_canvas.Draw(xb_net + 3, yb_net + 3, BitmapY);
     if (!BitmapX.isNull())
@@ -205,6 +255,7 @@ void TDiagram::ShowPoint(double x, double y, TColor c)
         return;
     const int px = MathToPhisX(x), py = MathToPhisY(y);
     if (px >= 0 && py >= 0) {
+        flushPicture();
         m_canvas.SetPixel(px, py, c);
         update();
     }

@@ -23,6 +23,7 @@ void TDiagram::seriesPen(const TKeeper *keeper)
 
 void TDiagram::ShowAnalog(TKeeper *keeper)
 {
+    flushPicture();
     if (!keeper || !keeper->GetShow())
         return;
     seriesPen(keeper);
@@ -45,6 +46,7 @@ void TDiagram::ShowAnalog(TKeeper *keeper)
 
 void TDiagram::ShowRadio(TKeeper *keeper)
 {
+    flushPicture();
     if (!keeper || !keeper->GetShow())
         return;
     seriesPen(keeper);
@@ -92,6 +94,7 @@ static int baseRow(TDiagram &d, TCanvas &canvas)
 
 void TDiagram::ShowDiscret(TKeeper *keeper)
 {
+    flushPicture();
     if (!keeper || !keeper->GetShow())
         return;
     seriesPen(keeper);
@@ -211,6 +214,7 @@ void TDiagram::drawBar(TKeeper *keeper, int n, double x, double h, int z, TBarSi
 
 void TDiagram::ShowHistogram(TKeeper *keeper)
 {
+    flushPicture();
     if (!keeper || !keeper->GetShow())
         return;
     seriesPen(keeper);
