@@ -35,8 +35,8 @@ std::string TraceLine(double startMs, double durationMs, const std::string &what
     // A decimal point whatever the locale.
     const auto ms = [](double v) {
         char buffer[48];
-        const auto end = std::to_chars(buffer, buffer + sizeof buffer, v,
-                                       std::chars_format::fixed, 3);
+        const auto end
+            = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, 3);
         return std::string(buffer, end.ptr);
     };
     std::string line = "sbtrace " + ms(startMs) + " " + ms(durationMs) + " " + what;
@@ -63,8 +63,8 @@ TTraceTimer::TTraceTimer(const char *what, std::string detail)
 }
 
 TTraceTimer::TTraceTimer(const char *what, int width, int height)
-    : TTraceTimer(what, TraceEnabled() ? std::to_string(width) + "x" + std::to_string(height)
-                                       : std::string())
+    : TTraceTimer(
+        what, TraceEnabled() ? std::to_string(width) + "x" + std::to_string(height) : std::string())
 {
 }
 

@@ -5,8 +5,8 @@
 #include "WindowFixture.h"
 
 #include "Diagram.h"
-#include "Random31.h"
 #include "DiagramIncreaseUnit.h"
+#include "Random31.h"
 #include "Views.h"
 
 #include <QImage>
@@ -107,8 +107,7 @@ private slots:
         QTest::newRow("capped histogram, stale") << int(cmHistogram) << false << true;
         QTest::newRow("capped histogram, shown before") << int(cmHistogram) << true << false;
         QTest::newRow("oscilloscope, first time") << int(cmOscilloscope) << false << false;
-        QTest::newRow("oscilloscope, stale, shown before")
-            << int(cmOscilloscope) << true << true;
+        QTest::newRow("oscilloscope, stale, shown before") << int(cmOscilloscope) << true << true;
     }
 
     void oneShownPaint()

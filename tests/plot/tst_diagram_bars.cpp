@@ -16,7 +16,7 @@ namespace {
 void drawEverySide(TDiagram &d, TKeeper *keeper)
 {
     TCanvas &canvas = d.Canvas();
-    canvas.Pen = TPen{keeper->GetColor(), psSolid, keeper->GetPenWidth(), pmCopy};
+    canvas.Pen = TPen {keeper->GetColor(), psSolid, keeper->GetPenWidth(), pmCopy};
     const int L = d.Get_xb_net(), R = d.Get_xe_net();
     const int top = d.Get_yb_net() + 1, bottom = d.Get_ye_net() - 2;
     int z = d.MathToPhisY(0.0);
