@@ -232,7 +232,8 @@ private:
         const double v = value.toDouble();
         if (!(v >= limits.Min && v <= limits.Max))
             refuse(fromStd(RangeFault(pathText(prefix, name), v, limits)));
-        return v;
+        // -0 is the number 0: a field would show it as "-0", which no student can type.
+        return v == 0.0 ? 0.0 : v;
     }
 
     static int whole(const QJsonObject &object, const char *name, const QString &prefix,
