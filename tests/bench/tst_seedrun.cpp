@@ -36,6 +36,7 @@ TSetup mixedSetup()
     TSetup setup;
     setup.Generators[0] = {gkHarmonic, 1.23456789, 0.987654321, 33.3333333, false, 0};
     setup.Generators[2] = {gkHarmonic, 0.5, 2.5, 0, true, 0};
+    setup.Generators[4] = {gkHarmonic, 1.23456789e-315, 1, 0, false, 0}; // a subnormal
     setup.Generators[5] = {gkUniformNoise, 0, 0, 0, false, 0.7777777};
     setup.Generators[9] = {gkGaussNoise, 0, 0, 0, true, 0.3};
     setup.Gain = 1.3333333;
@@ -204,6 +205,10 @@ private slots:
         QVERIFY(WriteSetupFile(path, mixedSetup()));
 
         QVERIFY(SetupCommandsOf(*form)->OpenSetup(path));
+        TBench model;
+        ApplySetup(*ReadSetupFile(path).Setup, model);
+        QCOMPARE(form->Bench().Generators[4].Amplitude, model.Generators[4].Amplitude);
+        QVERIFY(model.Generators[4].Amplitude != 1.23456789e-315);
         form->RunBench();
         const std::vector<double> window = samples(form->Bench());
         TDiagramIncrease histogramWindow;
