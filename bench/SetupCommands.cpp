@@ -141,6 +141,7 @@ bool TSetupCommands::OpenSetup(const QString &path)
         m_form.FormPaint();
     ApplySetupToDialogs(m_form, *read.Setup);
     setTitleAndTask(read.Setup->Title, read.Setup->Task);
+    m_path = path;
     AddRecentSetup(path);
     UpdateRecentItems();
     if (!m_task.empty())
@@ -154,6 +155,7 @@ bool TSetupCommands::SaveSetup(const QString &path)
         ShowErrorBox(setupWriteFailedMessage(path));
         return false;
     }
+    m_path = path;
     AddRecentSetup(path);
     UpdateRecentItems();
     return true;
@@ -203,14 +205,13 @@ void TSetupCommands::showTask()
 
 void TSetupCommands::OpenSetupClick()
 {
-    if (const std::optional<QString> path = runSetupDialog(&m_form, false, QString()))
+    if (const std::optional<QString> path = runSetupDialog(&m_form, false, m_path))
         OpenSetup(*path);
 }
 
 void TSetupCommands::SaveSetupClick()
 {
-    const QStringList recent = RecentSetups();
-    const QString name = recent.isEmpty() ? DefaultSetupName : recent.constFirst();
+    const QString name = m_path.isEmpty() ? DefaultSetupName : m_path;
     if (const std::optional<QString> path = runSetupDialog(&m_form, true, name))
         SaveSetup(*path);
 }

@@ -67,6 +67,7 @@ private:
 
     TForm1 &m_form;
     QAction *m_recentEnd = nullptr; // the separator before the schematic's items
+    QString m_path; // the setup opened or saved last, proposed by the file dialogs
     std::string m_title;
     std::string m_task;
     bool m_measured = false; // a run happened since the start: the readings are measurements

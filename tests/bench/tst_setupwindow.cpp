@@ -215,6 +215,12 @@ private slots:
         m_chosen = path;
         commands->OpenSetupClick();
         QCOMPARE(Snapshot(*form), byHand);
+        // Both dialogs then propose the file in hand.
+        commands->SaveSetupClick();
+        commands->OpenSetupClick();
+        QCOMPARE(m_dialogs,
+                 (QStringList {QStringLiteral("save Установка.sblab"), QStringLiteral("open "),
+                               QStringLiteral("save ") + path, QStringLiteral("open ") + path}));
         form->RunBench();
         QCOMPARE(form->Label1->text(), rms);
         QCOMPARE(form->Label2->text(), ipv);
