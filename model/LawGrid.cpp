@@ -1,7 +1,37 @@
 #include "LawGrid.h"
 
+#include "NoiseLaws.h"
+
 #include <algorithm>
 #include <cmath>
+
+namespace {
+
+constexpr double Pi = 3.141592653589793;
+
+double shapeCdf(const TLawShape &shape, double x)
+{
+    const double u = x / shape.Scale;
+    if (shape.Shape == lsUniformKind)
+        return UniformKindCdf(u);
+    if (u <= -1.0)
+        return 0.0;
+    if (u >= 1.0)
+        return 1.0;
+    return 0.5 + std::asin(u) / Pi;
+}
+
+double shapeDensity(const TLawShape &shape, double x)
+{
+    const double u = x / shape.Scale;
+    if (shape.Shape == lsUniformKind)
+        return UniformKindDensity(u) / shape.Scale;
+    if (!(std::fabs(u) < 1.0))
+        return 0.0;
+    return 1.0 / (Pi * shape.Scale * std::sqrt(1.0 - u * u));
+}
+
+} // namespace
 
 TLawGrid::TLawGrid(double origin, double step, std::vector<double> cells)
     : m_origin(origin)
@@ -15,6 +45,30 @@ TLawGrid::TLawGrid(double origin, double step, std::vector<double> cells)
         m_below[i + 1] = m_below[i] + m_cells[i];
     for (std::size_t i = n; i-- > 0;)
         m_above[i] = m_above[i + 1] + m_cells[i];
+}
+
+TLawGrid::TLawGrid(double origin, double step, std::vector<double> cells, double centre,
+                   std::vector<TLawShape> shapes)
+    : TLawGrid(origin, step, std::move(cells))
+{
+    m_centre = centre;
+    m_shapes = std::move(shapes);
+}
+
+double TLawGrid::exactCdf(double x) const
+{
+    double sum = 0.0;
+    for (const TLawShape &shape : m_shapes)
+        sum += shape.Weight * shapeCdf(shape, x - m_centre);
+    return std::clamp(sum, 0.0, 1.0);
+}
+
+double TLawGrid::exactDensity(double x) const
+{
+    double sum = 0.0;
+    for (const TLawShape &shape : m_shapes)
+        sum += shape.Weight * shapeDensity(shape, x - m_centre);
+    return sum;
 }
 
 double TLawGrid::Lowest() const
@@ -74,6 +128,8 @@ double TLawGrid::Cdf(double x) const
         return 0.0;
     if (m_step <= 0.0)
         return x >= m_origin ? 1.0 : 0.0;
+    if (!m_shapes.empty())
+        return exactCdf(x);
     const double e = (x - m_origin) / m_step + 0.5;
     const double n = static_cast<double>(m_cells.size());
     if (!(e > 0.0))
@@ -89,6 +145,9 @@ double TLawGrid::UpperTail(double x) const
         return 0.0;
     if (m_step <= 0.0)
         return x >= m_origin ? 0.0 : 1.0;
+    // Every shape is symmetric about the centre.
+    if (!m_shapes.empty())
+        return exactCdf(2.0 * m_centre - x);
     const double e = (x - m_origin) / m_step + 0.5;
     const double n = static_cast<double>(m_cells.size());
     if (!(e > 0.0))
@@ -115,6 +174,8 @@ double TLawGrid::Density(double x) const
 {
     if (m_cells.empty() || m_step <= 0.0)
         return 0.0;
+    if (!m_shapes.empty())
+        return exactDensity(x);
     const double e = (x - m_origin) / m_step + 0.5;
     const double n = static_cast<double>(m_cells.size());
     if (!(e > 0.0) || e >= n)

@@ -5,6 +5,19 @@
 
 #include <vector>
 
+// A law known in closed form, centred on the law's centre: what a bench of one term is, and
+// where the cells' cubic could not follow a density that is infinite at the ends.
+enum LAW_SHAPE { lsArcsine, lsUniformKind };
+
+struct TLawShape
+{
+    LAW_SHAPE Shape = lsArcsine;
+    double Scale = 1.0;  // the amplitude, or the uniform kind's Sigma
+    double Weight = 1.0; // its share of a mixture
+
+    bool operator==(const TLawShape &) const = default;
+};
+
 class TLawGrid
 {
 public:
@@ -12,6 +25,10 @@ public:
     // cells[i] is the probability of [origin + (i - 1/2)·step, origin + (i + 1/2)·step); a step
     // of 0 puts all the mass at origin.
     TLawGrid(double origin, double step, std::vector<double> cells);
+    // The same cells, with the closed form that Cdf, UpperTail and Density then follow: a
+    // mixture of shapes about centre.
+    TLawGrid(double origin, double step, std::vector<double> cells, double centre,
+             std::vector<TLawShape> shapes);
     static TLawGrid PointMass(double at) { return TLawGrid(at, 0.0, {1.0}); }
 
     double Origin() const { return m_origin; }
@@ -36,6 +53,11 @@ private:
     std::vector<double> m_cells;
     std::vector<double> m_below; // m_below[i]: the mass of cells 0 … i-1
     std::vector<double> m_above; // m_above[i]: the mass of cells i … end
+    double m_centre = 0.0;
+    std::vector<TLawShape> m_shapes;
+
+    double exactCdf(double x) const;
+    double exactDensity(double x) const;
 
     // The cubic on the cell holding edge coordinate e, through a cumulative sum that rises
     // (sign 1) or falls (sign -1) along the cells; its derivative instead when asked.

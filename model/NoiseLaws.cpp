@@ -159,6 +159,27 @@ double UniformKindCdf(double y)
     return lower + upper;
 }
 
+double UniformKindDensity(double y)
+{
+    const double p = y / Root12 + 0.5;
+    if (!(p > 0.0 && p < 1.0))
+        return 0.0;
+    // f_S(s)·|ds/dp|·dp/dy on each branch that reaches p.
+    const double lowerTop = 0.768 * std::exp(-std::pow(0.6 * 1.088, 2));
+    double density = 0.0;
+    if (p < lowerTop) {
+        const double l = -std::log(p / 0.768);
+        const double s = lowerBranchArgument(p) / ArgumentPerS;
+        density += CentredUniformSumDensity(s) / (1.2 * std::sqrt(l) * p * ArgumentPerS);
+    }
+    if (p >= 1.0 - lowerTop) {
+        const double l = -std::log((1.0 - p) / 0.768);
+        const double s = upperBranchArgument(p) / ArgumentPerS;
+        density += CentredUniformSumDensity(s) / (1.2 * std::sqrt(l) * (1.0 - p) * ArgumentPerS);
+    }
+    return density / Root12;
+}
+
 double UniformKindHalfWidth()
 {
     return Root12 / 2.0;

@@ -12,6 +12,8 @@ double CentredUniformSumDensity(double s);
 double UniformKindValue(double s);
 // The law of that sample (Sigma = 1), by the change of variables on each branch.
 double UniformKindCdf(double y);
+// Its density: infinite at ±√3, doubled where the branches overlap near 0.
+double UniformKindDensity(double y);
 // The largest value the uniform kind reaches for Sigma = 1: √3.
 double UniformKindHalfWidth();
 

@@ -22,7 +22,7 @@ constexpr int MinCells = 256;
 constexpr int MaxCells = 1 << 16;
 // Cells per standard deviation of the noise, or per amplitude of the narrowest harmonic when
 // there is no noise; finer for several harmonics alone, whose sum the grid cannot smooth.
-constexpr double CellsPerNoiseSd = 64.0;
+constexpr double CellsPerNoiseSd = 128.0;
 constexpr double CellsPerAmplitude = 256.0;
 constexpr double CellsPerAmplitudeAlone = 1024.0;
 // The Gaussian kind's sum has less than 1e-18 of its mass beyond 9 standard deviations.
@@ -81,7 +81,9 @@ TGrid chooseGrid(const TBenchTerms &terms)
     while (cells < MaxCells && cells < wanted)
         cells *= 2;
     grid.Cells = cells;
-    grid.Step = std::max(finest, 2.0 * reach / (cells - 8));
+    // The ends ±reach fall on cell edges, where the cells hold the exact distribution function.
+    const double step = std::max(finest, 2.0 * reach / (cells - 8));
+    grid.Step = reach / (std::ceil(reach / step - 0.5) + 0.5);
     return grid;
 }
 
@@ -227,11 +229,12 @@ double constantPart(const TBenchTerms &terms)
     return offset;
 }
 
-// Gauss–Legendre, 8 points on [-1, 1].
-constexpr std::array<double, 4> LegendreNodes
-    = {0.1834346424956498, 0.5255324099163290, 0.7966664774136267, 0.9602898564975363};
-constexpr std::array<double, 4> LegendreWeights
-    = {0.3626837833783620, 0.3137066458778873, 0.2223810344533745, 0.1012285362903763};
+// Gauss–Legendre, 4 points on [-1, 1], on each of the panels of [0, 1/2]. A uniform-kind
+// term's law has infinite density at its ends, and the sum of (1 - t) and t times two of them
+// has a kink that moves with t; many short panels follow it.
+constexpr int Panels = 16;
+constexpr std::array<double, 2> LegendreNodes = {0.3399810435848563, 0.8611363115940526};
+constexpr std::array<double, 2> LegendreWeights = {0.6521451548625461, 0.3478548451374538};
 
 } // namespace
 
@@ -242,13 +245,21 @@ TLawGrid ComputeSampleLaw(const std::array<TGenerator, 10> &generators, double g
     const TGrid grid = chooseGrid(terms);
     if (grid.Cells == 0)
         return TLawGrid::PointMass(offset);
-    return TLawGrid(offset - grid.Cells / 2 * grid.Step, grid.Step,
-                    convolve(grid, termsAt(terms, 0.0)));
+    const std::vector<TScaledTerm> scaled = termsAt(terms, 0.0);
+    std::vector<double> cells = convolve(grid, scaled);
+    const double origin = offset - grid.Cells / 2 * grid.Step;
+    // A Gaussian kind alone is smooth; the other terms alone keep their closed form.
+    if (scaled.size() == 1 && scaled[0].Kind != gkGaussNoise) {
+        const LAW_SHAPE shape = scaled[0].Kind == gkHarmonic ? lsArcsine : lsUniformKind;
+        return TLawGrid(origin, grid.Step, std::move(cells), offset,
+                        {{shape, std::fabs(scaled[0].Scale), 1.0}});
+    }
+    return TLawGrid(origin, grid.Step, std::move(cells));
 }
 
 // The expected ИПВ reading averages, over t in [0, 1], the law of H(t) + (1 - t)·N₁ + t·N₂
 // with N₁, N₂ the noise of two consecutive samples. The law is symmetric in t ↔ 1 - t, so the
-// integral runs over [0, 1/2] by Gauss–Legendre. It neglects that, for a fixed phase, the
+// integral runs over [0, 1/2] by composite Gauss–Legendre. It neglects that, for a fixed phase, the
 // harmonics' values over the N samples follow the arcsine law only approximately (exactly for
 // a whole number of periods), that the uniforms are on a 1e-6 grid, and the estimator's stop.
 TLawGrid ComputeSegmentLaw(const std::array<TGenerator, 10> &generators, double gain)
@@ -258,20 +269,36 @@ TLawGrid ComputeSegmentLaw(const std::array<TGenerator, 10> &generators, double 
     const TGrid grid = chooseGrid(terms);
     if (grid.Cells == 0)
         return TLawGrid::PointMass(offset);
-    constexpr int Nodes = 2 * static_cast<int>(LegendreNodes.size());
-    std::array<std::vector<double>, Nodes> laws;
+    constexpr int PanelNodes = 2 * static_cast<int>(LegendreNodes.size());
+    constexpr int Nodes = Panels * PanelNodes;
+    std::array<double, Nodes> points {};
     std::array<double, Nodes> weights {};
-    tbb::parallel_for(0, Nodes, [&](int i) {
-        const int k = i / 2;
+    for (int i = 0; i < Nodes; ++i) {
+        const int panel = i / PanelNodes;
+        const int k = i % PanelNodes / 2;
         const double x = i % 2 ? LegendreNodes[k] : -LegendreNodes[k];
-        const double t = 0.25 * (x + 1.0);
-        weights[i] = 0.5 * LegendreWeights[k];
-        laws[i] = convolve(grid, termsAt(terms, t));
+        // Panel p covers [p, p + 1]/(2·Panels); twice its integral for the whole segment.
+        points[i] = (panel + 0.5 * (x + 1.0)) / (2.0 * Panels);
+        weights[i] = LegendreWeights[k] / (2.0 * Panels);
+    }
+    std::array<std::vector<TScaledTerm>, Nodes> scaled;
+    std::array<std::vector<double>, Nodes> laws;
+    tbb::parallel_for(0, Nodes, [&](int i) {
+        scaled[i] = termsAt(terms, points[i]);
+        laws[i] = convolve(grid, scaled[i]);
     });
     std::vector<double> cells(grid.Cells, 0.0);
     for (int i = 0; i < Nodes; ++i) {
         for (int j = 0; j < grid.Cells; ++j)
             cells[j] += weights[i] * laws[i][j];
     }
-    return TLawGrid(offset - grid.Cells / 2 * grid.Step, grid.Step, std::move(cells));
+    const double origin = offset - grid.Cells / 2 * grid.Step;
+    // One harmonic alone: a mixture of arcsine laws, one for each point t.
+    if (scaled[0].size() == 1 && scaled[0][0].Kind == gkHarmonic) {
+        std::vector<TLawShape> shapes;
+        for (int i = 0; i < Nodes; ++i)
+            shapes.push_back({lsArcsine, std::fabs(scaled[i][0].Scale), weights[i]});
+        return TLawGrid(origin, grid.Step, std::move(cells), offset, std::move(shapes));
+    }
+    return TLawGrid(origin, grid.Step, std::move(cells));
 }
