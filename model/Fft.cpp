@@ -26,7 +26,9 @@ std::mutex &plannerLock()
 
 TPlanPair plansFor(int length)
 {
-    static std::map<int, TPlanPair> cache;
+    // Never destroyed: the plans outlive every static TRealFft, and the map's pointers keep
+    // FFTW's plan memory reachable to the end of the process.
+    static auto &cache = *new std::map<int, TPlanPair>;
     std::lock_guard<std::mutex> guard(plannerLock());
     auto found = cache.find(length);
     if (found != cache.end())
