@@ -18,7 +18,7 @@ struct THistogramPlan;
 
 // Colours of the two curves (0x00BBGGRR): green and dark green.
 constexpr unsigned DensityCurveColor = 0x00B000;
-constexpr unsigned ExpectedCurveColor = 0x005000;
+constexpr unsigned ExpectedCurveColor = 0x007000;
 
 // Adds "Статистика..." to the menu of settings, right after it.
 QAction *AddStatisticsCommand(TForm1 &form, QAction *settings);

@@ -25,6 +25,7 @@ TFormStatistics::TFormStatistics(QWidget *parent)
     Table->verticalHeader()->hide();
     Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Table->setSelectionMode(QAbstractItemView::NoSelection);
+    Table->setFocusPolicy(Qt::NoFocus);
     Table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     layout->addWidget(Table, 1);
     Note = new QLabel(this);
@@ -39,7 +40,7 @@ TFormStatistics::TFormStatistics(QWidget *parent)
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
-    resize(620, 460);
+    resize(680, 560);
 }
 
 QString TFormStatistics::NumberText(double value)
