@@ -222,6 +222,8 @@ const TBenchTheory &CurrentTheory(const TForm1 &form)
     static TBenchTheory theory;
     std::vector<double> now = theoryKey(form);
     if (now != key || key.empty()) {
+        // Up to a few tenths of a second for ten generators of very different scales.
+        TCursorGuard cursor;
         theory = ComputeBenchTheory(form.Bench().Generators, form.Gain(),
                                     form.Bench().ValidLength());
         key = std::move(now);

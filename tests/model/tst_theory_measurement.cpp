@@ -157,3 +157,23 @@ TEST(TheoryMeasurement, HistogramBarsFollowTheExpectedCurve)
     ASSERT_GT(counted, 20);
     EXPECT_NEAR(zSquares / counted, 1.0, 0.45);
 }
+
+// A harmonic of 1 kHz sampled every 0.005 ms reads above the window average of the arcsine law
+// (0.31844): each chord between two samples is a harmonic of amplitude r(t)·A < A. Over all
+// phases, every 5°, the estimator's mean is the theory's value to the last digit shown.
+TEST(TheoryMeasurement, HarmonicChordsRaiseTheReading)
+{
+    TBench bench;
+    setHarmonic(bench.Generators[0], 1.0, 1.0, false);
+    const TBenchTheory theory = ComputeBenchTheory(bench.Generators, 1.0, 50000);
+    double sum = 0.0;
+    for (int degrees = -180; degrees < 180; degrees += 5) {
+        bench.Generators[0].InitialPhase = degrees;
+        bench.ComputeRealization(1.0);
+        sum += bench.EstimateAtLevel(0.0, 0.1);
+    }
+    const double mean = sum / 72.0;
+    EXPECT_NEAR(mean, theory.ExpectedPdf(0.0, 0.1), 5e-6);
+    EXPECT_NEAR(theory.ExpectedPdf(0.0, 0.1), 0.31847, 5e-6);
+    EXPECT_GT(mean - 0.3184427, 2e-5);
+}
