@@ -92,10 +92,9 @@ TBatchExtension TheoryExtension()
         const TBenchInputs &inputs = context.Inputs;
         // The histogram of the file's settings on this realization, as the view would build it.
         const THistogramPlan plan = PlanHistogram(bench.Realization.data(), bench.ValidLength(),
-                                                  bench.RmsValue, inputs.Histogram,
-                                                  bench.LawSigma);
-        const TTheoryReport report = ComputeTheoryReport(bench, inputs.Gain, inputs.Level,
-                                                         inputs.Interval, &plan);
+                                                  bench.RmsValue, inputs.Histogram, bench.LawSigma);
+        const TTheoryReport report
+            = ComputeTheoryReport(bench, inputs.Gain, inputs.Level, inputs.Interval, &plan);
         context.Output.insert(QStringLiteral("theory"), theoryJson(report));
         context.Output.insert(QStringLiteral("statistics"), statisticsJson(report.Statistics));
         if (report.HasFit)

@@ -16,8 +16,8 @@
 #include <QMenu>
 
 #include <cstring>
-#include <map>
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -40,9 +40,9 @@ std::vector<double> theoryKey(const TForm1 &form)
 {
     std::vector<double> key;
     for (const TGenerator &g : form.Bench().Generators) {
-        key.insert(key.end(), {static_cast<double>(g.Kind), g.Amplitude, g.Frequency,
-                               g.InitialPhase, g.RandomPhase ? 1.0 : 0.0, g.Sigma,
-                               g.SamplingPeriod});
+        key.insert(key.end(),
+                   {static_cast<double>(g.Kind), g.Amplitude, g.Frequency, g.InitialPhase,
+                    g.RandomPhase ? 1.0 : 0.0, g.Sigma, g.SamplingPeriod});
     }
     key.push_back(form.Gain());
     key.push_back(form.Bench().ValidLength());
@@ -180,8 +180,8 @@ void AddHistogramTheoryItems(TDiagramIncrease &window)
     const qsizetype at = actions.indexOf(window.MenuRetLim);
     QAction *before = at + 1 < actions.size() ? actions[at + 1] : nullptr;
     menu->insertSeparator(before);
-    QAction *density = addCurveItem(menu, before, QStringLiteral("Теоретическая плотность"),
-                                    DensityItemName);
+    QAction *density
+        = addCurveItem(menu, before, QStringLiteral("Теоретическая плотность"), DensityItemName);
     QAction *expected
         = addCurveItem(menu, before, QStringLiteral("Ожидаемая оценка"), ExpectedItemName);
     // A change shows or hides the curve of the histogram on screen at once.
@@ -224,8 +224,8 @@ const TBenchTheory &CurrentTheory(const TForm1 &form)
     if (now != key || key.empty()) {
         // Up to a few tenths of a second for ten generators of very different scales.
         TCursorGuard cursor;
-        theory = ComputeBenchTheory(form.Bench().Generators, form.Gain(),
-                                    form.Bench().ValidLength());
+        theory
+            = ComputeBenchTheory(form.Bench().Generators, form.Gain(), form.Bench().ValidLength());
         key = std::move(now);
     }
     return theory;
@@ -245,7 +245,7 @@ void SetIndicatorTheory(TFormInd &dialog, double theory)
 {
     const auto show = [&dialog, theory] {
         const QString text = QStringLiteral("теория: ")
-                             + QString::fromStdString(FormatReading(dialog.Decimals(), theory));
+            + QString::fromStdString(FormatReading(dialog.Decimals(), theory));
         dialog.Edit1->setToolTip(text);
         dialog.GroupBox2->setToolTip(text);
     };
@@ -253,8 +253,8 @@ void SetIndicatorTheory(TFormInd &dialog, double theory)
     // The decimals chosen in the open dialog apply to the theory too.
     static std::map<const TFormInd *, QMetaObject::Connection> connections;
     QObject::disconnect(connections[&dialog]);
-    connections[&dialog] = QObject::connect(dialog.ComboBox1, &QComboBox::currentIndexChanged,
-                                            &dialog, show);
+    connections[&dialog]
+        = QObject::connect(dialog.ComboBox1, &QComboBox::currentIndexChanged, &dialog, show);
 }
 
 void SetRmsIndicatorTheory(TForm1 &form)

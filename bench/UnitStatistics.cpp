@@ -48,8 +48,8 @@ QString TFormStatistics::NumberText(double value)
     if (!std::isfinite(value))
         return QStringLiteral("—");
     char buffer[64];
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                       std::chars_format::general, 6);
+    const auto written
+        = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
     QString text = QString::fromLatin1(buffer, static_cast<qsizetype>(written.ptr - buffer));
     return text.replace(QLatin1Char('.'), QLatin1Char(','));
 }
@@ -83,16 +83,15 @@ void TFormStatistics::Load(const TTheoryReport &report, double rmsReading, doubl
         const QString law = chi.Law == hlNormal ? QStringLiteral("нормальному закону")
                                                 : QStringLiteral("равномерному закону");
         // The mean of χ² is its number of degrees of freedom.
-        rows.push_back({QStringLiteral("χ² гистограммы к %1 (%2 степ. свободы)")
-                            .arg(law)
-                            .arg(chi.Dof),
-                        n(chi.Chi2), chi.Dof >= 1 ? QString::number(chi.Dof) : QString()});
+        rows.push_back(
+            {QStringLiteral("χ² гистограммы к %1 (%2 степ. свободы)").arg(law).arg(chi.Dof),
+             n(chi.Chi2), chi.Dof >= 1 ? QString::number(chi.Dof) : QString()});
         rows.push_back({QStringLiteral("p-значение χ²"),
                         chi.Dof >= 1 ? n(chi.P) : QStringLiteral("—"), QString()});
         rows.push_back({QStringLiteral("Расстояние Колмогорова–Смирнова до точного закона"),
                         n(report.Kolmogorov.Distance), QString()});
-        rows.push_back({QStringLiteral("p-значение Колмогорова–Смирнова"),
-                        n(report.Kolmogorov.P), QString()});
+        rows.push_back(
+            {QStringLiteral("p-значение Колмогорова–Смирнова"), n(report.Kolmogorov.P), QString()});
     }
     Table->setRowCount(static_cast<int>(rows.size()));
     for (int i = 0; i < static_cast<int>(rows.size()); ++i) {

@@ -57,8 +57,8 @@ TChiSquareFit HistogramChiSquare(const THistogramPlan &plan, const double *x, in
     for (int i = 0; i < bins; ++i) {
         const double lo = grid.Lo + (i - 0.5) * h;
         observed[i] = total * h * plan.Bins[i];
-        expected[i] = total * (lawCdf(plan.Law, plan.LawSigma, lo + h)
-                               - lawCdf(plan.Law, plan.LawSigma, lo));
+        expected[i] = total
+            * (lawCdf(plan.Law, plan.LawSigma, lo + h) - lawCdf(plan.Law, plan.LawSigma, lo));
     }
     observed.front() += total * shareBelow(x, n, first);
     observed.back() += total * (1.0 - shareBelow(x, n, last));
@@ -92,8 +92,7 @@ TChiSquareFit HistogramChiSquare(const THistogramPlan &plan, const double *x, in
     }
     fit.Dof = fit.Classes - 2;
     if (fit.Dof >= 1)
-        fit.P = std::isfinite(fit.Chi2) ? boost::math::gamma_q(0.5 * fit.Dof, 0.5 * fit.Chi2)
-                                        : 0.0;
+        fit.P = std::isfinite(fit.Chi2) ? boost::math::gamma_q(0.5 * fit.Dof, 0.5 * fit.Chi2) : 0.0;
     return fit;
 }
 

@@ -11,9 +11,9 @@ struct TChiSquareFit
 {
     HISTOGRAM_LAW Law = hlHistogramOnly; // hlHistogramOnly: no fit
     double Chi2 = 0.0;
-    int Dof = 0;      // classes - 1 - 1 (the law's σ is fitted); no p-value below 1
+    int Dof = 0; // classes - 1 - 1 (the law's σ is fitted); no p-value below 1
     double P = 0.0;
-    int Classes = 0;  // after merging neighbours until each expects at least 5
+    int Classes = 0; // after merging neighbours until each expects at least 5
 
     bool operator==(const TChiSquareFit &) const = default;
 };
@@ -25,8 +25,8 @@ TChiSquareFit HistogramChiSquare(const THistogramPlan &plan, const double *x, in
 
 struct TKolmogorovFit
 {
-    double Distance = 0.0;  // sup |F_n - F|
-    double P = 0.0;         // the Kolmogorov distribution's tail with Stephens' correction
+    double Distance = 0.0; // sup |F_n - F|
+    double P = 0.0; // the Kolmogorov distribution's tail with Stephens' correction
 
     bool operator==(const TKolmogorovFit &) const = default;
 };

@@ -80,13 +80,14 @@ double TLawGrid::Lowest() const
 
 double TLawGrid::Highest() const
 {
-    const auto last = std::find_if(m_cells.rbegin(), m_cells.rend(), [](double p) { return p > 0; });
+    const auto last
+        = std::find_if(m_cells.rbegin(), m_cells.rend(), [](double p) { return p > 0; });
     const double i = static_cast<double>(m_cells.rend() - last) - 1.0;
     return m_origin + (i + 0.5) * m_step;
 }
 
 double TLawGrid::interpolate(const std::vector<double> &cumulative, double sign, double e,
-                              bool derivative) const
+                             bool derivative) const
 {
     const int n = static_cast<int>(m_cells.size());
     const int i = static_cast<int>(std::floor(e));
@@ -114,12 +115,12 @@ double TLawGrid::interpolate(const std::vector<double> &cumulative, double sign,
     if (derivative) {
         const double t2 = t * t;
         return (6 * t2 - 6 * t) * v0 + (3 * t2 - 4 * t + 1) * sign * d0 + (-6 * t2 + 6 * t) * v1
-               + (3 * t2 - 2 * t) * sign * d1;
+            + (3 * t2 - 2 * t) * sign * d1;
     }
     const double t2 = t * t;
     const double t3 = t2 * t;
     return (2 * t3 - 3 * t2 + 1) * v0 + (t3 - 2 * t2 + t) * sign * d0 + (-2 * t3 + 3 * t2) * v1
-           + (t3 - t2) * sign * d1;
+        + (t3 - t2) * sign * d1;
 }
 
 double TLawGrid::Cdf(double x) const

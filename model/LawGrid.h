@@ -12,7 +12,7 @@ enum LAW_SHAPE { lsArcsine, lsUniformKind };
 struct TLawShape
 {
     LAW_SHAPE Shape = lsArcsine;
-    double Scale = 1.0;  // the amplitude, or the uniform kind's Sigma
+    double Scale = 1.0; // the amplitude, or the uniform kind's Sigma
     double Weight = 1.0; // its share of a mixture
 
     bool operator==(const TLawShape &) const = default;
@@ -34,8 +34,8 @@ public:
     double Origin() const { return m_origin; }
     double Step() const { return m_step; }
     const std::vector<double> &Cells() const { return m_cells; }
-    double Lowest() const;   // the left edge of the first cell holding mass
-    double Highest() const;  // the right edge of the last one
+    double Lowest() const; // the left edge of the first cell holding mass
+    double Highest() const; // the right edge of the last one
 
     double Cdf(double x) const;
     // 1 - Cdf(x), from the upper cells, so far tails keep their digits.

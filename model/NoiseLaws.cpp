@@ -74,7 +74,7 @@ double hermite(const std::vector<double> &v, const std::vector<double> &d, doubl
     const double t2 = t * t;
     const double t3 = t2 * t;
     return (2 * t3 - 3 * t2 + 1) * v[i] + (t3 - 2 * t2 + t) * step * d[i]
-           + (-2 * t3 + 3 * t2) * v[i + 1] + (t3 - t2) * step * d[i + 1];
+        + (-2 * t3 + 3 * t2) * v[i + 1] + (t3 - t2) * step * d[i + 1];
 }
 
 // The argument of ApproxNormalCdf for a given S, and back.
@@ -105,8 +105,8 @@ double uniformKindPowerIntegral(int power, bool lowerHalf)
     for (int i = first; i <= last; ++i) {
         const double x = ArgumentPerS * (-TableEnd + static_cast<double>(i) / TableStepsPerUnit);
         // At s = 0 the lower half takes its branch's limit, ApproxNormalCdf's value at 0-.
-        const double p = lowerHalf ? 0.768 * std::exp(-std::pow(0.6 * (1.088 - x), 2))
-                                   : ApproxNormalCdf(x);
+        const double p
+            = lowerHalf ? 0.768 * std::exp(-std::pow(0.6 * (1.088 - x), 2)) : ApproxNormalCdf(x);
         const double g = Root12 * (p - 0.5);
         const double weight = (i == first || i == last) ? 1.0 : ((i - first) % 2 ? 4.0 : 2.0);
         sum += weight * std::pow(g, power) * table.Density[i];
@@ -148,14 +148,12 @@ double UniformKindCdf(double y)
         return 1.0;
     // P(S < 0 and value ≤ y) + P(S ≥ 0 and value ≤ y).
     const double lowerTop = 0.768 * std::exp(-std::pow(0.6 * 1.088, 2));
-    const double lower = p >= lowerTop
-                             ? 0.5
-                             : CentredUniformSumCdf(lowerBranchArgument(p) / ArgumentPerS);
+    const double lower
+        = p >= lowerTop ? 0.5 : CentredUniformSumCdf(lowerBranchArgument(p) / ArgumentPerS);
     const double upperBottom = 1.0 - lowerTop;
-    const double upper
-        = p < upperBottom
-              ? 0.0
-              : std::max(0.0, CentredUniformSumCdf(upperBranchArgument(p) / ArgumentPerS) - 0.5);
+    const double upper = p < upperBottom
+        ? 0.0
+        : std::max(0.0, CentredUniformSumCdf(upperBranchArgument(p) / ArgumentPerS) - 0.5);
     return lower + upper;
 }
 

@@ -10,7 +10,7 @@ struct TSampleStatistics
     double Sd = 0.0;
     double Min = 0.0;
     double Max = 0.0;
-    double Skewness = 0.0;       // 0 when every sample is the same
+    double Skewness = 0.0; // 0 when every sample is the same
     double ExcessKurtosis = 0.0; // likewise
 
     bool operator==(const TSampleStatistics &) const = default;

@@ -81,9 +81,9 @@ TReadingTheory readingTheory(const TBenchTerms &terms, int length)
     const double n = length;
     const double v = terms.NoiseVariance;
     const double kappa = terms.NoiseFourthCumulant;
-    double quadratic = 0.0;  // HᵀAH
-    double squares = 0.0;    // Σ H_k²
-    double shifted = 0.0;    // |AH|²
+    double quadratic = 0.0; // HᵀAH
+    double squares = 0.0; // Σ H_k²
+    double shifted = 0.0; // |AH|²
     THarmonicSum fixed(terms.Harmonics);
     if (!fixed.Empty()) {
         double previous = 0.0;
@@ -94,8 +94,8 @@ TReadingTheory readingTheory(const TBenchTerms &terms, int length)
             if (k + 1 < length)
                 quadratic += current * current + current * next + next * next;
             const double diagonal = (k == 0 || k + 1 == length) ? 1.0 : 2.0;
-            const double row = diagonal * current + 0.5 * ((k > 0 ? previous : 0.0)
-                                                           + (k + 1 < length ? next : 0.0));
+            const double row = diagonal * current
+                + 0.5 * ((k > 0 ? previous : 0.0) + (k + 1 < length ? next : 0.0));
             shifted += row * row;
             previous = current;
             current = next;
@@ -114,9 +114,8 @@ TReadingTheory readingTheory(const TBenchTerms &terms, int length)
     const double traceA = length > 1 ? 2.0 * (n - 1.0) : 1.0;
     const double traceA2 = diagonalSquares + 2.0 * (n - 1.0) * 0.25;
     const double meanQ = quadratic + v * (length > 1 ? traceA : 0.0);
-    const double varQ = length > 1 ? 2.0 * v * v * traceA2 + kappa * diagonalSquares
-                                         + 4.0 * v * shifted
-                                   : 0.0;
+    const double varQ
+        = length > 1 ? 2.0 * v * v * traceA2 + kappa * diagonalSquares + 4.0 * v * shifted : 0.0;
     const double m = meanQ / (3.0 * n);
     const double varR2 = std::max(0.0, varQ) / (9.0 * n * n);
     theory.SampleRms = std::sqrt(squares / n + v);

@@ -32,10 +32,10 @@ struct TBenchTheory
     // probability of a window, divided by the width, is the expected ИПВ reading.
     TLawGrid SegmentLaw;
     TTheoryMoments Moments;
-    double SampleRms = 0.0;     // √ of the expected mean square of the N samples
-    double RmsReading = 0.0;    // the expected СКО reading
-    double RmsReadingSd = 0.0;  // its standard deviation from one run to the next
-    double ExpectedMin = 0.0;   // expected extremes of N independent samples of SampleLaw
+    double SampleRms = 0.0; // √ of the expected mean square of the N samples
+    double RmsReading = 0.0; // the expected СКО reading
+    double RmsReadingSd = 0.0; // its standard deviation from one run to the next
+    double ExpectedMin = 0.0; // expected extremes of N independent samples of SampleLaw
     double ExpectedMax = 0.0;
 
     // The expected ИПВ reading at level with the given window width (1/mV).

@@ -23,8 +23,8 @@ TBenchTerms BenchTerms(const std::array<TGenerator, 10> &generators, double gain
             if (sigma == 0.0)
                 continue;
             terms.Noises.push_back({g.Kind, sigma});
-            const TNoiseMoments m = g.Kind == gkGaussNoise ? GaussKindMoments()
-                                                           : UniformKindMoments();
+            const TNoiseMoments m
+                = g.Kind == gkGaussNoise ? GaussKindMoments() : UniformKindMoments();
             const double s2 = sigma * sigma;
             terms.NoiseVariance += m.Variance * s2;
             terms.NoiseFourthCumulant += (m.FourthMoment - 3.0 * m.Variance * m.Variance) * s2 * s2;

@@ -9,8 +9,8 @@
 
 struct THarmonicTerm
 {
-    double Amplitude = 0.0;  // mV, times the gain; may be negative with a negative gain
-    double PhaseStep = 0.0;  // radians per sample
+    double Amplitude = 0.0; // mV, times the gain; may be negative with a negative gain
+    double PhaseStep = 0.0; // radians per sample
     double StartPhase = 0.0; // radians, when the phase is fixed
     bool RandomPhase = false;
 
@@ -22,7 +22,7 @@ struct THarmonicTerm
 struct TNoiseTerm
 {
     TGeneratorKind Kind = gkGaussNoise; // gkUniformNoise or gkGaussNoise
-    double Sigma = 0.0;                 // mV, times the gain
+    double Sigma = 0.0; // mV, times the gain
 
     bool operator==(const TNoiseTerm &) const = default;
 };
@@ -31,7 +31,7 @@ struct TBenchTerms
 {
     std::vector<THarmonicTerm> Harmonics;
     std::vector<TNoiseTerm> Noises;
-    double NoiseVariance = 0.0;      // of one sample of the noise part, mV²
+    double NoiseVariance = 0.0; // of one sample of the noise part, mV²
     double NoiseFourthCumulant = 0.0; // mV⁴
 
     bool operator==(const TBenchTerms &) const = default;

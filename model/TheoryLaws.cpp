@@ -30,7 +30,7 @@ constexpr double GaussReach = 9.0;
 
 struct TGrid
 {
-    int Cells = 0;       // M, a power of two; cell j (j from -M/2) is centred at j·Step
+    int Cells = 0; // M, a power of two; cell j (j from -M/2) is centred at j·Step
     double Step = 0.0;
 };
 
@@ -89,8 +89,7 @@ TGrid chooseGrid(const TBenchTerms &terms)
 
 // Writes the probabilities of the cells of a law with distribution function cdf, reaching
 // ±reach, into the transform's samples in wrapped order (cell j at index j mod M).
-template<typename Cdf>
-void fillCells(TRealFft &fft, const TGrid &grid, double reach, Cdf cdf)
+template<typename Cdf> void fillCells(TRealFft &fft, const TGrid &grid, double reach, Cdf cdf)
 {
     double *samples = fft.Samples();
     std::fill(samples, samples + grid.Cells, 0.0);

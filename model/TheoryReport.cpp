@@ -2,8 +2,8 @@
 
 #include "Bench.h"
 
-TTheoryReport ComputeTheoryReport(const TBench &bench, double gain, double level,
-                                  double interval, const THistogramPlan *histogram)
+TTheoryReport ComputeTheoryReport(const TBench &bench, double gain, double level, double interval,
+                                  const THistogramPlan *histogram)
 {
     TTheoryReport report;
     const int n = bench.ValidLength();
@@ -15,8 +15,7 @@ TTheoryReport ComputeTheoryReport(const TBench &bench, double gain, double level
     if (histogram && histogram->Law != hlHistogramOnly) {
         report.HasFit = true;
         report.ChiSquare = HistogramChiSquare(*histogram, bench.Realization.data(), n);
-        report.Kolmogorov = KolmogorovSmirnov(bench.Realization.data(), n,
-                                              report.Theory.SampleLaw);
+        report.Kolmogorov = KolmogorovSmirnov(bench.Realization.data(), n, report.Theory.SampleLaw);
     }
     return report;
 }

@@ -76,10 +76,10 @@ private slots:
         QTemporaryDir dir;
         const QString csvPath = dir.filePath(QStringLiteral("theory.csv"));
         int status = -1;
-        const QJsonObject json = runBatch({QStringLiteral("--batch"), example(file),
-                                           QStringLiteral("--seed"), QStringLiteral("7"),
-                                           QStringLiteral("--theory"), csvPath},
-                                          status);
+        const QJsonObject json
+            = runBatch({QStringLiteral("--batch"), example(file), QStringLiteral("--seed"),
+                        QStringLiteral("7"), QStringLiteral("--theory"), csvPath},
+                       status);
         QCOMPARE(status, int(beDone));
 
         TBench bench;
@@ -87,8 +87,7 @@ private slots:
         const TBenchInputs inputs = ApplySetup(setup, bench);
         RunBenchOnce(bench, inputs, 7);
         const THistogramPlan plan = PlanHistogram(bench.Realization.data(), bench.ValidLength(),
-                                                  bench.RmsValue, inputs.Histogram,
-                                                  bench.LawSigma);
+                                                  bench.RmsValue, inputs.Histogram, bench.LawSigma);
         const TTheoryReport report
             = ComputeTheoryReport(bench, inputs.Gain, inputs.Level, inputs.Interval, &plan);
 
@@ -98,16 +97,14 @@ private slots:
         QCOMPARE(theory.value("rms_reading_mV").toDouble(), report.Theory.RmsReading);
         QCOMPARE(theory.value("ipv_per_mV").toDouble(), report.ExpectedPdf);
         QCOMPARE(theory.value("skewness").toDouble(), report.Theory.Moments.Skewness);
-        QCOMPARE(theory.value("excess_kurtosis").toDouble(),
-                 report.Theory.Moments.ExcessKurtosis);
+        QCOMPARE(theory.value("excess_kurtosis").toDouble(), report.Theory.Moments.ExcessKurtosis);
         const QJsonObject statistics = json.value(QStringLiteral("statistics")).toObject();
         QCOMPARE(statistics.value("mean_mV").toDouble(), report.Statistics.Mean);
         QCOMPARE(statistics.value("sd_mV").toDouble(), report.Statistics.Sd);
         QCOMPARE(statistics.value("min_mV").toDouble(), report.Statistics.Min);
         QCOMPARE(statistics.value("max_mV").toDouble(), report.Statistics.Max);
         QCOMPARE(statistics.value("skewness").toDouble(), report.Statistics.Skewness);
-        QCOMPARE(statistics.value("excess_kurtosis").toDouble(),
-                 report.Statistics.ExcessKurtosis);
+        QCOMPARE(statistics.value("excess_kurtosis").toDouble(), report.Statistics.ExcessKurtosis);
 
         QCOMPARE(json.contains(QStringLiteral("fit")), fit);
         if (fit) {

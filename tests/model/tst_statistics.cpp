@@ -23,7 +23,8 @@ TEST(SampleStatistics, KnownSamples)
         {"equal samples", {0.1, 0.1, 0.1}, {3, 0.1, 0.0, 0.1, 0.1, 0.0, 0.0}},
         {"one outlier", {0, 0, 0, 10}, {4, 2.5, 5.0, 0, 10, 2.0 / std::sqrt(3.0), -2.0 / 3.0}},
         {"one sample", {-7}, {1, -7, 0.0, -7, -7, 0.0, 0.0}},
-        {"large offset", {1e9 + 1, 1e9 + 2, 1e9 + 3, 1e9 + 4},
+        {"large offset",
+         {1e9 + 1, 1e9 + 2, 1e9 + 3, 1e9 + 4},
          {4, 1e9 + 2.5, std::sqrt(5.0 / 3.0), 1e9 + 1, 1e9 + 4, 0.0, -1.36}},
     };
     for (const Row &row : rows) {
@@ -43,9 +44,12 @@ TEST(SampleStatistics, KnownSamples)
 
 TEST(GoodnessOfFit, KolmogorovTail)
 {
-    struct Row { double lambda, expected; };
+    struct Row
+    {
+        double lambda, expected;
+    };
     // The tail 2·Σ (-1)^(k-1)·exp(-2k²λ²), summed by hand; below 1 through the other series.
-    const Row rows[] = {{0.0, 1.0},       {0.5, 0.963945},  {0.8, 0.544142},   {1.0, 0.269999},
+    const Row rows[] = {{0.0, 1.0},       {0.5, 0.963945},  {0.8, 0.544142}, {1.0, 0.269999},
                         {1.36, 0.049486}, {1.63, 0.009846}, {2.5, 7.4533e-6}};
     for (const Row &row : rows) {
         SCOPED_TRACE(row.lambda);
@@ -84,8 +88,9 @@ THistogramPlan exactNormalPlan(double sigma, double h, int bins)
     plan.Grid.Lo = -(bins / 2 - 0.5) * h;
     for (int i = 0; i < bins; ++i) {
         const double c = plan.Grid.Lo + i * h;
-        const double share = 0.5 * (std::erfc(-(c + h / 2) / (sigma * std::sqrt(2.0)))
-                                    - std::erfc(-(c - h / 2) / (sigma * std::sqrt(2.0))));
+        const double share = 0.5
+            * (std::erfc(-(c + h / 2) / (sigma * std::sqrt(2.0)))
+               - std::erfc(-(c - h / 2) / (sigma * std::sqrt(2.0))));
         plan.Bins.push_back(share / h);
     }
     return plan;

@@ -51,7 +51,7 @@ double irwinHallDensity(double y)
         factorial *= i;
     for (int k = 0; k <= 50 && k <= y; ++k) {
         const Big term = boost::math::binomial_coefficient<double>(50, k)
-                         * boost::multiprecision::pow(Big(y) - k, 49);
+            * boost::multiprecision::pow(Big(y) - k, 49);
         sum += k % 2 ? -term : term;
     }
     return static_cast<double>(sum / factorial);
@@ -72,7 +72,11 @@ TEST(TheoryHarmonic, ArcsineLawExactly)
 
 TEST(TheoryHarmonic, ExpectedPdfReading)
 {
-    struct Row { const char *name; double frequency, period, expected, tolerance; };
+    struct Row
+    {
+        const char *name;
+        double frequency, period, expected, tolerance;
+    };
     // At a low frequency the joined waveform follows the harmonic: the window average of the
     // arcsine law. Faster, each chord shrinks the amplitude to r(t)·A, which the direct
     // integral below follows.
@@ -141,7 +145,10 @@ TEST(TheoryHarmonic, TwoHarmonicsAgainstDirectIntegration)
         }
         return sum / steps;
     };
-    struct Row { double lo, up; };
+    struct Row
+    {
+        double lo, up;
+    };
     const Row rows[] = {{-0.05, 0.05}, {0.3, 0.35}, {0.39, 0.41}, {-1.2, -0.9}, {1.5, 1.7}};
     for (const Row &row : rows) {
         SCOPED_TRACE(row.lo);
@@ -156,8 +163,8 @@ TEST(TheoryHarmonic, TwoHarmonicsAgainstDirectIntegration)
             segment += direct(row.lo, row.up, std::sqrt(1.0 - k * (1.0 - std::cos(omega1))),
                               0.6 * std::sqrt(1.0 - k * (1.0 - std::cos(omega2))));
         }
-        EXPECT_NEAR(theory.ExpectedPdf(0.5 * (row.lo + row.up), width),
-                    segment / steps / width, 2e-4);
+        EXPECT_NEAR(theory.ExpectedPdf(0.5 * (row.lo + row.up), width), segment / steps / width,
+                    2e-4);
     }
     EXPECT_NEAR(theory.Moments.Sd, std::sqrt(0.5 + 0.18), 1e-12);
 }
@@ -189,7 +196,12 @@ TEST(TheoryGain, ScalesEverything)
 
 TEST(TheoryNoiseVariance, AddsTheNoiseKindsOnly)
 {
-    struct Row { const char *name; TGeneratorKind kind; double sigma, perSigma2; };
+    struct Row
+    {
+        const char *name;
+        TGeneratorKind kind;
+        double sigma, perSigma2;
+    };
     const double gauss = 50.0 / 12.0 / (1.66 * 1.66);
     const double uniform = UniformKindMoments().Variance;
     const Row rows[] = {
@@ -222,7 +234,13 @@ TEST(TheoryNoiseVariance, AddsTheNoiseKindsOnly)
 
 TEST(TheorySilent, PointMassAtTheConstant)
 {
-    struct Row { const char *name; double gain; double amplitude; double at; };
+    struct Row
+    {
+        const char *name;
+        double gain;
+        double amplitude;
+        double at;
+    };
     const Row rows[] = {
         {"all off", 1.0, 0.0, 0.0},
         {"frequency 0 at 60°", 2.0, 1.5, 1.5},

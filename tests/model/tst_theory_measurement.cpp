@@ -26,7 +26,10 @@ struct TMean
         ++Count;
     }
     double Mean() const { return Sum / Count; }
-    double Sd() const { return std::sqrt(std::max(0.0, (Squares - Sum * Sum / Count) / (Count - 1))); }
+    double Sd() const
+    {
+        return std::sqrt(std::max(0.0, (Squares - Sum * Sum / Count) / (Count - 1)));
+    }
     double StandardError() const { return Sd() / std::sqrt(static_cast<double>(Count)); }
 };
 
@@ -57,11 +60,10 @@ struct TBenchRow
 const std::vector<TBenchRow> &benchRows()
 {
     static const std::vector<TBenchRow> rows = {
-        {"one Gaussian kind",
-         [](TBench &b) { setNoise(b.Generators[0], gkGaussNoise, 1.0); }, 1.0, 10000, 0.0, 0.1},
+        {"one Gaussian kind", [](TBench &b) { setNoise(b.Generators[0], gkGaussNoise, 1.0); }, 1.0,
+         10000, 0.0, 0.1},
         {"one uniform kind at a level",
-         [](TBench &b) { setNoise(b.Generators[3], gkUniformNoise, 2.0); }, 1.5, 10000, 1.3,
-         0.2},
+         [](TBench &b) { setNoise(b.Generators[3], gkUniformNoise, 2.0); }, 1.5, 10000, 1.3, 0.2},
         {"harmonic with a random phase and both noises",
          [](TBench &b) {
              setHarmonic(b.Generators[0], 2.0, 1.3, true);
