@@ -14,6 +14,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 
 #include <cstring>
 #include <functional>
@@ -66,8 +67,9 @@ struct TKeptHistogram
 {
     THistogramPlan Plan;
     std::uint64_t Print = 0;
-    const TForm1 *Form = nullptr;
-    const TDiagramIncrease *Window = nullptr;
+    // Null once the form or the window is gone.
+    QPointer<TForm1> Form;
+    QPointer<TDiagramIncrease> Window;
 };
 
 std::optional<TKeptHistogram> &keptHistogram()
@@ -192,7 +194,7 @@ void AddHistogramTheoryItems(TDiagramIncrease &window)
             return;
         TCursorGuard cursor;
         d->EnableLine(false);
-        loadCurves(*const_cast<TForm1 *>(kept->Form), window, kept->Plan);
+        loadCurves(*kept->Form, window, kept->Plan);
         d->EnableLine(true);
         d->ShowDiagram();
     };
@@ -235,7 +237,7 @@ TTheoryReport CurrentTheoryReport(const TForm1 &form)
 {
     const TBench &bench = form.Bench();
     const std::optional<TKeptHistogram> &kept = keptHistogram();
-    const bool fits = kept && kept->Form == &form && kept->Print == realizationPrint(bench);
+    const bool fits = kept && kept->Form.data() == &form && kept->Print == realizationPrint(bench);
     TTheoryReport report = ComputeTheoryReport(bench, form.Gain(), form.Level(), form.Interval(),
                                                fits ? &kept->Plan : nullptr);
     return report;
