@@ -21,8 +21,11 @@ constexpr double TwoPi = 6.283185307179586;
 constexpr int MinCells = 256;
 constexpr int MaxCells = 1 << 16;
 // Cells per standard deviation of the noise, or per amplitude of the narrowest harmonic when
-// there is no noise; finer for several harmonics alone, whose sum the grid cannot smooth.
+// there is no noise; finer for several harmonics alone, whose sum the grid cannot smooth, and
+// for noise without the Gaussian kind: the uniform kind's density is infinite at its ends,
+// and sums of such terms keep cusps that only fine cells follow.
 constexpr double CellsPerNoiseSd = 128.0;
+constexpr double CellsPerRoughNoiseSd = 512.0;
 constexpr double CellsPerAmplitude = 256.0;
 constexpr double CellsPerAmplitudeAlone = 1024.0;
 // The Gaussian kind's sum has less than 1e-18 of its mass beyond 9 standard deviations.
@@ -41,6 +44,12 @@ struct TScaledTerm
     TGeneratorKind Kind = gkOff;
     double Scale = 0.0;
 };
+
+bool hasGaussKind(const TBenchTerms &terms)
+{
+    return std::any_of(terms.Noises.begin(), terms.Noises.end(),
+                       [](const TNoiseTerm &n) { return n.Kind == gkGaussNoise; });
+}
 
 TGrid chooseGrid(const TBenchTerms &terms)
 {
@@ -68,7 +77,8 @@ TGrid chooseGrid(const TBenchTerms &terms)
     // cells whatever the harmonics; without noise the narrowest arcsine does.
     double finest = 0.0;
     if (terms.NoiseVariance > 0.0)
-        finest = std::sqrt(terms.NoiseVariance) / CellsPerNoiseSd;
+        finest = std::sqrt(terms.NoiseVariance)
+            / (hasGaussKind(terms) ? CellsPerNoiseSd : CellsPerRoughNoiseSd);
     else
         finest = narrowest / (spreading > 1 ? CellsPerAmplitudeAlone : CellsPerAmplitude);
     reach += GaussReach * std::sqrt(gaussVariance);
@@ -230,8 +240,11 @@ double constantPart(const TBenchTerms &terms)
 
 // Gauss–Legendre, 4 points on [-1, 1], on each of the panels of [0, 1/2]. A uniform-kind
 // term's law has infinite density at its ends, and the sum of (1 - t) and t times two of them
-// has a kink that moves with t; many short panels follow it.
+// has a kink that moves with t; many short panels follow it, more where no Gaussian kind
+// smooths it, as far as the grid leaves time for (cells × panels at most 2^20).
 constexpr int Panels = 16;
+constexpr int RoughPanels = 48;
+constexpr int CellPanelBudget = 1 << 20;
 constexpr std::array<double, 2> LegendreNodes = {0.3399810435848563, 0.8611363115940526};
 constexpr std::array<double, 2> LegendreWeights = {0.6521451548625461, 0.3478548451374538};
 
@@ -269,25 +282,28 @@ TLawGrid ComputeSegmentLaw(const std::array<TGenerator, 10> &generators, double 
     if (grid.Cells == 0)
         return TLawGrid::PointMass(offset);
     constexpr int PanelNodes = 2 * static_cast<int>(LegendreNodes.size());
-    constexpr int Nodes = Panels * PanelNodes;
-    std::array<double, Nodes> points {};
-    std::array<double, Nodes> weights {};
-    for (int i = 0; i < Nodes; ++i) {
+    const int panels = hasGaussKind(terms)
+        ? Panels
+        : std::clamp(CellPanelBudget / grid.Cells, Panels, RoughPanels);
+    const int nodes = panels * PanelNodes;
+    std::vector<double> points(nodes);
+    std::vector<double> weights(nodes);
+    for (int i = 0; i < nodes; ++i) {
         const int panel = i / PanelNodes;
         const int k = i % PanelNodes / 2;
         const double x = i % 2 ? LegendreNodes[k] : -LegendreNodes[k];
         // Panel p covers [p, p + 1]/(2·Panels); twice its integral for the whole segment.
-        points[i] = (panel + 0.5 * (x + 1.0)) / (2.0 * Panels);
-        weights[i] = LegendreWeights[k] / (2.0 * Panels);
+        points[i] = (panel + 0.5 * (x + 1.0)) / (2.0 * panels);
+        weights[i] = LegendreWeights[k] / (2.0 * panels);
     }
-    std::array<std::vector<TScaledTerm>, Nodes> scaled;
-    std::array<std::vector<double>, Nodes> laws;
-    tbb::parallel_for(0, Nodes, [&](int i) {
+    std::vector<std::vector<TScaledTerm>> scaled(nodes);
+    std::vector<std::vector<double>> laws(nodes);
+    tbb::parallel_for(0, nodes, [&](int i) {
         scaled[i] = termsAt(terms, points[i]);
         laws[i] = convolve(grid, scaled[i]);
     });
     std::vector<double> cells(grid.Cells, 0.0);
-    for (int i = 0; i < Nodes; ++i) {
+    for (int i = 0; i < nodes; ++i) {
         for (int j = 0; j < grid.Cells; ++j)
             cells[j] += weights[i] * laws[i][j];
     }
@@ -295,7 +311,7 @@ TLawGrid ComputeSegmentLaw(const std::array<TGenerator, 10> &generators, double 
     // One harmonic alone: a mixture of arcsine laws, one for each point t.
     if (scaled[0].size() == 1 && scaled[0][0].Kind == gkHarmonic) {
         std::vector<TLawShape> shapes;
-        for (int i = 0; i < Nodes; ++i)
+        for (int i = 0; i < nodes; ++i)
             shapes.push_back({lsArcsine, std::fabs(scaled[i][0].Scale), weights[i]});
         return TLawGrid(origin, grid.Step, std::move(cells), offset, std::move(shapes));
     }
