@@ -262,3 +262,42 @@ TEST(TheorySilent, PointMassAtTheConstant)
         EXPECT_NEAR(theory.ExpectedMax, row.at, 1e-12);
     }
 }
+
+TEST(LawGrid, CellsAndTheirCubic)
+{
+    // Equal cells on (-1, 1): between cells of equal mass the distribution function is the
+    // straight line (the end cells round the jump of the density).
+    const TLawGrid flat(-0.95, 0.1, std::vector<double>(20, 0.05));
+    struct Row
+    {
+        double x, cdf;
+    };
+    const Row rows[] = {{-2.0, 0.0},   {-1.0, 0.0}, {-0.87, 0.065}, {0.0, 0.5},
+                        {0.33, 0.665}, {1.0, 1.0},  {5.0, 1.0}};
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.x);
+        EXPECT_NEAR(flat.Cdf(row.x), row.cdf, 1e-14);
+        EXPECT_NEAR(flat.UpperTail(row.x), 1.0 - row.cdf, 1e-14);
+    }
+    EXPECT_NEAR(flat.Density(0.2), 0.5, 1e-12);
+    EXPECT_NEAR(flat.ProbabilityIn(-0.25, 0.25), 0.25, 1e-14);
+    EXPECT_EQ(flat.ProbabilityIn(0.3, 0.2), 0.0);
+    EXPECT_DOUBLE_EQ(flat.Lowest(), -1.0);
+    EXPECT_DOUBLE_EQ(flat.Highest(), 1.0);
+
+    // A steep rise stays monotone between the edges.
+    const TLawGrid steep(0.0, 1.0, {0.0, 0.001, 0.998, 0.001, 0.0});
+    double previous = 0.0;
+    for (double x = -1.0; x <= 5.0; x += 0.01) {
+        const double f = steep.Cdf(x);
+        ASSERT_GE(f, previous - 1e-15) << x;
+        previous = f;
+    }
+
+    const TLawGrid point = TLawGrid::PointMass(0.3);
+    EXPECT_EQ(point.Cdf(0.29), 0.0);
+    EXPECT_EQ(point.Cdf(0.3), 1.0);
+    EXPECT_EQ(point.ProbabilityIn(0.25, 0.35), 1.0);
+    EXPECT_EQ(point.ProbabilityIn(0.31, 0.35), 0.0);
+    EXPECT_EQ(point.Density(0.3), 0.0);
+}
