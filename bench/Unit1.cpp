@@ -11,6 +11,7 @@
 #include "Reading.h"
 #include "Schematic.h"
 #include "ScreenCursor.h"
+#include "SetupCommands.h"
 #include "TheoryViews.h"
 #include "UnitAmplifier.h"
 #include "UnitGenerator.h"
@@ -107,6 +108,7 @@ TForm1::TForm1(QWidget *parent)
     createStatusBar();
     connectDialogCommands();
     connectViewCommands();
+    CreateSetupCommands(*this);
 
     m_zoomM = 1;
     m_zoomD = 1;
@@ -499,6 +501,7 @@ void TForm1::RunBench()
     setStatusText(1, StateRunning);
     StatusPanel(1)->repaint();
 
+    PrepareBenchRun(*this);
     m_bench.ComputeRealization(Gain());
     setReading(Label1, QString::fromStdString(FormatReading(RmsDecimals(), m_bench.RmsValue)));
     m_bench.EstimateAtLevel(Level(), Interval());
