@@ -135,6 +135,7 @@ void showWindowCommand(benchmark::State &state, TWindowCommand which)
     };
     if (!first)
         command();
+    long long paints = 0;
     for (auto _ : state) {
         state.PauseTiming();
         if (first)
@@ -142,14 +143,18 @@ void showWindowCommand(benchmark::State &state, TWindowCommand which)
         if (stale)
             form.MarkResultsStale();
         QCoreApplication::processEvents();
+        const long long before = window->Diagram1->GetPaintCount();
         state.ResumeTiming();
         command();
+        paints += window->Diagram1->GetPaintCount() - before;
     }
     SetViewModalHook(previous);
 
     state.counters["width"] = window->Diagram1->width();
     state.counters["height"] = window->Diagram1->height();
-    state.counters["paints"] = double(window->Diagram1->GetPaintCount());
+    // Pictures of the plot painted per command.
+    state.counters["paints"]
+        = benchmark::Counter(double(paints), benchmark::Counter::kAvgIterations);
     window.reset();
     DestroyApplicationWindows();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
