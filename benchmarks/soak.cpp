@@ -142,6 +142,9 @@ int main(int argc, char **argv)
         window.hide();
     });
 
+    // Two cycles of warm-up: a plot window lays its plot out after its first showing and
+    // paints the picture of that size at the next one.
+    cycle(form, 0);
     cycle(form, 0);
     const long long start = residentKib();
     std::printf("warm-up done: N=%d oscilloscope_samples=%d histogram_bins=%d rss_kib=%lld\n",
