@@ -1,5 +1,6 @@
 #include "SecondOrderTheory.h"
 
+#include "Bench.h"
 #include "Spectrum.h"
 
 #include <algorithm>
@@ -50,6 +51,14 @@ TSecondOrderTheory SecondOrderTheory(const std::array<TGenerator, 10> &generator
                 theory.Lines.push_back({frequency, power});
         }
     }
+    return theory;
+}
+
+TSecondOrderTheory BenchSecondOrderTheory(const TBench &bench, double gain)
+{
+    TSecondOrderTheory theory = SecondOrderTheory(bench.Generators, gain, 0.0);
+    theory.NoiseVariance
+        = RealizationNoiseVariance(bench.Realization.data(), bench.ValidLength(), theory);
     return theory;
 }
 

@@ -6,6 +6,8 @@
 
 #include "Generator.h"
 
+class TBench;
+
 #include <array>
 #include <vector>
 
@@ -33,6 +35,10 @@ struct TSecondOrderTheory
 // constant A·cos φ, whose power (A·cos φ)², or A²/2 with a random phase, is the DC part.
 TSecondOrderTheory SecondOrderTheory(const std::array<TGenerator, 10> &generators, double gain,
                                      double noiseVariance);
+
+// The theory of the bench's last run at the given gain, with the noise variance the
+// realization shows beside the harmonics' lines.
+TSecondOrderTheory BenchSecondOrderTheory(const TBench &bench, double gain);
 
 // DC part plus the power of every line.
 double HarmonicPower(const TSecondOrderTheory &theory);
