@@ -6,5 +6,7 @@ std::vector<TBatchExtension> BatchExtensions()
     return {
         RealizationCsvExtension(),
         HistogramCsvExtension(),
+        CorrelationCsvExtension(),
+        SpectrumCsvExtension(),
     };
 }

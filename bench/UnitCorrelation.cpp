@@ -49,7 +49,7 @@ void TFormCorrelation::SetRealization(int n, double samplingPeriod)
         EditFloat1->SetMax(high);
     }
     if (m_lagIsDefault)
-        EditFloat1->SetVal(std::min(CorrelationDefaultLagPeriods * samplingPeriod, high));
+        EditFloat1->SetVal(std::min(DefaultCorrelationSettings(samplingPeriod).MaxLag, high));
 }
 
 TCorrelationSettings TFormCorrelation::Settings() const

@@ -35,6 +35,11 @@ void setLimitsY(TSecondOrderPlan &plan)
 
 } // namespace
 
+TCorrelationSettings DefaultCorrelationSettings(double samplingPeriod)
+{
+    return {CorrelationDefaultLagPeriods * samplingPeriod, false};
+}
+
 int CorrelationLagCount(double maxLagMs, double samplingPeriod, int n)
 {
     const int most = std::max(std::min(n / 2, n - 1), 1);

@@ -19,6 +19,10 @@ struct TCorrelationSettings
     bool operator==(const TCorrelationSettings &) const = default;
 };
 
+// The correlation dialog's settings at the start: 200 periods of the given sampling period, the
+// estimate itself rather than its normalized form.
+TCorrelationSettings DefaultCorrelationSettings(double samplingPeriod);
+
 enum SPECTRUM_SCALE { ssLinear, ssDecibel };
 
 struct TSpectrumSettings
