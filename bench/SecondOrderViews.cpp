@@ -116,7 +116,11 @@ void loadPlan(TDiagramIncrease &window, const TSecondOrderPlan &plan, const QStr
     theory->Hide();
     d->SetRangeX(plan.Xmin, plan.Xmax);
     // The theory is the last series, which the fit leaves out: the view follows the estimate.
-    d->AutoRangeY();
+    // A flat estimate (a silent bench) has no span to fit: the view is then the limits.
+    if (estimate->GetYmax() - estimate->GetYmin() >= TDiagram::MinSpan)
+        d->AutoRangeY();
+    else
+        d->SetRangeY(plan.LimitYmin, plan.LimitYmax);
     window.InitialXmin = d->GetXmin();
     window.InitialXmax = d->GetXmax();
     window.InitialYmin = d->GetYmin();

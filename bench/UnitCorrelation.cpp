@@ -9,23 +9,23 @@
 #include <algorithm>
 
 TFormCorrelation::TFormCorrelation(QWidget *parent)
-    : TBenchDialog(parent, 210, 113, bdCloseBox)
+    : TBenchDialog(parent, 250, 113, bdCloseBox)
 {
     setObjectName(QStringLiteral("FormCorrelation"));
     setWindowTitle(QStringLiteral("Корреляционная функция"));
 
     GroupBox1 = Place(new QGroupBox(QStringLiteral(" Наибольший сдвиг, мс "), this), "GroupBox1", 8,
-                      8, 193, 65);
-    EditFloat1 = Place(new TEditFloat(GroupBox1), "EditFloat1", 16, 16, 161, 21);
+                      8, 233, 65);
+    EditFloat1 = Place(new TEditFloat(GroupBox1), "EditFloat1", 16, 16, 201, 21);
     EditFloat1->setMaxLength(10);
     EditFloat1->SetCorrMsg(true);
     CheckBox1 = Place(new QCheckBox(QStringLiteral("нормированная"), GroupBox1), "CheckBox1", 16,
-                      40, 161, 17);
+                      40, 201, 17);
     CheckBox1->setToolTip(QStringLiteral("Коэффициент корреляции R(τ)/R(0)"));
 
     Button1 = Place(new QPushButton(QStringLiteral("Готово"), this), "Button1", 16, 80, 75, 25);
     Button1->setAutoDefault(false);
-    Button2 = Place(new QPushButton(QStringLiteral("Отмена"), this), "Button2", 118, 80, 75, 25);
+    Button2 = Place(new QPushButton(QStringLiteral("Отмена"), this), "Button2", 158, 80, 75, 25);
     Button2->setAutoDefault(false);
 
     SetRealization(50000, 0.005);

@@ -9,14 +9,14 @@
 #include <QRadioButton>
 
 TFormSpectrum::TFormSpectrum(QWidget *parent)
-    : TBenchDialog(parent, 210, 177, bdCloseBox)
+    : TBenchDialog(parent, 250, 177, bdCloseBox)
 {
     setObjectName(QStringLiteral("FormSpectrum"));
     setWindowTitle(QStringLiteral("Спектральная плотность"));
 
     GroupBox1 = Place(new QGroupBox(QStringLiteral(" Длина сегмента, отсчётов "), this),
-                      "GroupBox1", 8, 8, 193, 65);
-    EditFloat1 = Place(new TEditFloat(GroupBox1), "EditFloat1", 16, 16, 161, 21);
+                      "GroupBox1", 8, 8, 233, 65);
+    EditFloat1 = Place(new TEditFloat(GroupBox1), "EditFloat1", 16, 16, 201, 21);
     EditFloat1->setText(QStringLiteral("4096"));
     EditFloat1->setMaxLength(10);
     EditFloat1->SetCorrMsg(true);
@@ -24,9 +24,9 @@ TFormSpectrum::TFormSpectrum(QWidget *parent)
     EditFloat1->SetMin(SpectrumMinSegment);
     EditFloat1->SetVal(SpectrumDefaultSegment);
     Label1 = Place(new QLabel(QStringLiteral("Окно Ханна, перекрытие 50 %"), GroupBox1), "Label1",
-                   16, 42, 161, 15);
+                   16, 42, 201, 15);
 
-    GroupBox2 = Place(new QGroupBox(QStringLiteral(" Шкала "), this), "GroupBox2", 8, 80, 193, 57);
+    GroupBox2 = Place(new QGroupBox(QStringLiteral(" Шкала "), this), "GroupBox2", 8, 80, 233, 57);
     RadioButton1 = Place(new QRadioButton(QStringLiteral("линейная"), GroupBox2), "RadioButton1", 8,
                          16, 137, 17);
     RadioButton1->setChecked(true);
@@ -36,7 +36,7 @@ TFormSpectrum::TFormSpectrum(QWidget *parent)
 
     Button1 = Place(new QPushButton(QStringLiteral("Готово"), this), "Button1", 16, 144, 75, 25);
     Button1->setAutoDefault(false);
-    Button2 = Place(new QPushButton(QStringLiteral("Отмена"), this), "Button2", 118, 144, 75, 25);
+    Button2 = Place(new QPushButton(QStringLiteral("Отмена"), this), "Button2", 158, 144, 75, 25);
     Button2->setAutoDefault(false);
 
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
