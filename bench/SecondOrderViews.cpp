@@ -20,6 +20,7 @@
 #include <QToolButton>
 #include <QToolTip>
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -117,7 +118,8 @@ void loadPlan(TDiagramIncrease &window, const TSecondOrderPlan &plan, const QStr
     d->SetRangeX(plan.Xmin, plan.Xmax);
     // The theory is the last series, which the fit leaves out: the view follows the estimate.
     // A flat estimate (a silent bench) has no span to fit: the view is then the limits.
-    if (estimate->GetYmax() - estimate->GetYmin() >= TDiagram::MinSpan)
+    const auto [low, high] = std::minmax_element(plan.Estimate.begin(), plan.Estimate.end());
+    if (*high - *low >= TDiagram::MinSpan)
         d->AutoRangeY();
     else
         d->SetRangeY(plan.LimitYmin, plan.LimitYmax);
@@ -336,6 +338,9 @@ void ShowCorrelation(TForm1 &form, const TCorrelationSettings &settings, TDiagra
     plan = PlanCorrelation(bench.Realization.data(), bench.ValidLength(),
                            bench.Generators[0].SamplingPeriod, settings,
                            BenchSecondOrderTheory(bench, form.Gain()));
+    // Under two samples there is no lag to plot.
+    if (plan.Count() < 2)
+        return;
     loadPlan(window, plan, correlationTip(plan, settings.Normalized));
     cursor.Restore();
     ShowViewModal(window);

@@ -363,6 +363,32 @@ private slots:
         QVERIFY(CaptionTip(*window).contains(QStringLiteral("по 8192 отсчётов")));
     }
 
+    // All generators off: the estimate is flat, so the view opens on the plan's limits rather
+    // than keeping a range the fit cannot give.
+    void silentBenchOpensOnItsLimits_data()
+    {
+        QTest::addColumn<bool>("spectrum");
+        QTest::newRow("correlation") << false;
+        QTest::newRow("spectrum, dB") << true;
+    }
+
+    void silentBenchOpensOnItsLimits()
+    {
+        QFETCH(bool, spectrum);
+        form->RunBench();
+        if (spectrum)
+            ShowSpectrum(*form, TSpectrumSettings {4096, ssDecibel}, *window);
+        else
+            ShowCorrelation(*form, DefaultCorrelationSettings(0.005), *window);
+        QCOMPARE(shown.count, 1);
+        const TSecondOrderPlan *plan = LoadedPlan(*window);
+        TDiagram *d = window->Diagram1;
+        QCOMPARE(d->GetYmin(), plan->LimitYmin);
+        QCOMPARE(d->GetYmax(), plan->LimitYmax);
+        QVERIFY(d->GetYmin() < plan->Estimate[0] && plan->Estimate[0] < d->GetYmax());
+        QCOMPARE(window->InitialYmin, plan->LimitYmin);
+    }
+
     void mainWindowItemsAndButtons()
     {
         TSecondOrderViews *views = SecondOrderViews(*form);
