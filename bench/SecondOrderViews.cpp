@@ -162,13 +162,13 @@ TDiagramIncrease *makeWindow(TForm1 &form, const QString &caption, const char *n
     return window;
 }
 
-QToolButton *makeToolButton(QToolBar *bar, const char *name, const QIcon &icon, const QString &hint)
+QToolButton *makeToolButton(QToolBar *bar, const char *name, const QIcon &icon, const QString &tip)
 {
     auto *button = new QToolButton(bar);
     button->setObjectName(QString::fromLatin1(name));
     button->setIcon(icon);
-    button->setText(hint);
-    button->setToolTip(hint);
+    button->setText(tip);
+    button->setToolTip(tip);
     button->setToolButtonStyle(Qt::ToolButtonIconOnly);
     button->setAutoRaise(true);
     button->setFixedWidth(27);

@@ -14,8 +14,8 @@ TFormCorrelation::TFormCorrelation(QWidget *parent)
     setObjectName(QStringLiteral("FormCorrelation"));
     setWindowTitle(QStringLiteral("Корреляционная функция"));
 
-    GroupBox1 = Place(new QGroupBox(QStringLiteral(" Наибольший сдвиг, мс "), this), "GroupBox1", 8,
-                      8, 233, 65);
+    const QString lag = QStringLiteral(" Наибольший сдвиг, мс ");
+    GroupBox1 = Place(new QGroupBox(lag, this), "GroupBox1", 8, 8, 233, 65);
     EditFloat1 = Place(new TEditFloat(GroupBox1), "EditFloat1", 16, 16, 201, 21);
     EditFloat1->setMaxLength(10);
     EditFloat1->SetCorrMsg(true);

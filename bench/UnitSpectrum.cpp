@@ -27,8 +27,8 @@ TFormSpectrum::TFormSpectrum(QWidget *parent)
                    16, 42, 201, 15);
 
     GroupBox2 = Place(new QGroupBox(QStringLiteral(" Шкала "), this), "GroupBox2", 8, 80, 233, 57);
-    RadioButton1 = Place(new QRadioButton(QStringLiteral("линейная"), GroupBox2), "RadioButton1", 8,
-                         16, 137, 17);
+    const QString linear = QStringLiteral("линейная");
+    RadioButton1 = Place(new QRadioButton(linear, GroupBox2), "RadioButton1", 8, 16, 137, 17);
     RadioButton1->setChecked(true);
     RadioButton2
         = Place(new QRadioButton(QStringLiteral("дБ"), GroupBox2), "RadioButton2", 8, 35, 137, 17);
@@ -63,8 +63,8 @@ void TFormSpectrum::EditFloat1Exit()
     const int length = NearestSegmentLength(typed);
     if (typed != length) {
         EditFloat1->SetVal(length);
-        ShowMessage(
-            QStringLiteral("Длина сегмента должна быть степенью двойки.\n Произведена коррекция."));
+        ShowMessage(QStringLiteral("Длина сегмента должна быть степенью двойки.\n"
+                                   " Произведена коррекция."));
     }
 }
 
