@@ -41,8 +41,8 @@ const QString AboveMax = QStringLiteral(
     "Введённое значение параметра больше максимально-допустимого.\n Произведена коррекция.");
 const QString BelowMin = QStringLiteral(
     "Введённое значение параметра меньше минимально-допустимого.\n Произведена коррекция.");
-const QString Unreadable
-    = QStringLiteral("Строка ввода имеет некорректный формат или пуста. \n Произведена коррекция.");
+const QString Unreadable = QStringLiteral("Строка ввода имеет некорректный формат или пуста. \n"
+                                          " Произведена коррекция.");
 const QString NotAPower
     = QStringLiteral("Длина сегмента должна быть степенью двойки.\n Произведена коррекция.");
 
