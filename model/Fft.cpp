@@ -24,17 +24,16 @@ std::mutex &plannerLock()
     return lock;
 }
 
-// Destroyed at exit, after every transform has ended: FFTW's planner keeps shared tables
-// that only destroying the plans and its cleanup release.
+// The plans go with the process; destroying them at exit keeps leak checkers quiet about
+// FFTW's planner memory.
 struct TPlanCache
 {
     std::map<int, TPlanPair> plans;
-
     ~TPlanCache()
     {
-        for (const auto &[length, pair] : plans) {
-            fftw_destroy_plan(pair.forward);
-            fftw_destroy_plan(pair.inverse);
+        for (auto &entry : plans) {
+            fftw_destroy_plan(entry.second.forward);
+            fftw_destroy_plan(entry.second.inverse);
         }
         fftw_cleanup();
     }
