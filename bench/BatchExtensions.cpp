@@ -8,5 +8,6 @@ std::vector<TBatchExtension> BatchExtensions()
         HistogramCsvExtension(),
         CorrelationCsvExtension(),
         SpectrumCsvExtension(),
+        TheoryExtension(),
     };
 }

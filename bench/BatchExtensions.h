@@ -30,6 +30,8 @@ TBatchExtension HistogramCsvExtension();
 // The correlation and spectral density CSV files (BatchSecondOrder.cpp).
 TBatchExtension CorrelationCsvExtension();
 TBatchExtension SpectrumCsvExtension();
+// The theory beside the measurement and its CSV file (BatchTheory.cpp).
+TBatchExtension TheoryExtension();
 
 // A CSV number: 17 significant digits, decimal point.
 QByteArray CsvNumber(double value);

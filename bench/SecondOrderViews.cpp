@@ -14,6 +14,7 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHelpEvent>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
@@ -133,6 +134,16 @@ void loadPlan(TDiagramIncrease &window, const TSecondOrderPlan &plan, const QStr
     estimate->Show();
     d->EnableLine(true);
     d->ShowDiagram();
+}
+
+// The noise variance the theory curve uses beside the one the realization shows.
+QString noiseLine(const TBench &bench, const TSecondOrderTheory &theory)
+{
+    const double shown
+        = RealizationNoiseVariance(bench.Realization.data(), bench.ValidLength(), theory);
+    const QLocale locale;
+    return QStringLiteral("\nДисперсия шума: по теории %1 мВ², в реализации %2 мВ²")
+        .arg(locale.toString(theory.NoiseVariance, 'g', 4), locale.toString(shown, 'g', 4));
 }
 
 QString correlationTip(const TSecondOrderPlan &plan, bool normalized)
@@ -334,14 +345,14 @@ void ShowCorrelation(TForm1 &form, const TCorrelationSettings &settings, TDiagra
         form.RunBench();
     TCursorGuard cursor;
     const TBench &bench = form.Bench();
+    const TSecondOrderTheory theory = BenchSecondOrderTheory(bench, form.Gain());
     TSecondOrderPlan &plan = planOf(window);
     plan = PlanCorrelation(bench.Realization.data(), bench.ValidLength(),
-                           bench.Generators[0].SamplingPeriod, settings,
-                           BenchSecondOrderTheory(bench, form.Gain()));
+                           bench.Generators[0].SamplingPeriod, settings, theory);
     // Under two samples there is no lag to plot.
     if (plan.Count() < 2)
         return;
-    loadPlan(window, plan, correlationTip(plan, settings.Normalized));
+    loadPlan(window, plan, correlationTip(plan, settings.Normalized) + noiseLine(bench, theory));
     cursor.Restore();
     ShowViewModal(window);
 }
@@ -352,14 +363,14 @@ void ShowSpectrum(TForm1 &form, const TSpectrumSettings &settings, TDiagramIncre
         form.RunBench();
     TCursorGuard cursor;
     const TBench &bench = form.Bench();
+    const TSecondOrderTheory theory = BenchSecondOrderTheory(bench, form.Gain());
     TSecondOrderPlan &plan = planOf(window);
     plan = PlanSpectrum(bench.Realization.data(), bench.ValidLength(),
-                        bench.Generators[0].SamplingPeriod, settings,
-                        BenchSecondOrderTheory(bench, form.Gain()));
+                        bench.Generators[0].SamplingPeriod, settings, theory);
     // Under two samples there is no segment: nothing to show.
     if (plan.Count() < 2)
         return;
-    loadPlan(window, plan, spectrumTip(plan));
+    loadPlan(window, plan, spectrumTip(plan) + noiseLine(bench, theory));
     cursor.Restore();
     ShowViewModal(window);
 }

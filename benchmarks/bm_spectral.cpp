@@ -38,8 +38,7 @@ void BM_CorrelationAndSpectrum(benchmark::State &state)
     for (auto _ : state) {
         const int lags = CorrelationLagCount(correlation.MaxLag, Period, FullLength);
         benchmark::DoNotOptimize(EstimateCorrelation(x, FullLength, lags));
-        benchmark::DoNotOptimize(
-            EstimateSpectrum(x, FullLength, spectrum.SegmentLength, Period));
+        benchmark::DoNotOptimize(EstimateSpectrum(x, FullLength, spectrum.SegmentLength, Period));
     }
 }
 BENCHMARK(BM_CorrelationAndSpectrum)->Unit(benchmark::kMillisecond);
@@ -49,8 +48,7 @@ void BM_SecondOrderPlansWithTheory(benchmark::State &state)
     const TBench &bench = harmonicInNoise();
     const double *x = bench.Realization.data();
     for (auto _ : state) {
-        const TSecondOrderTheory theory = SecondOrderTheory(
-            bench.Generators, 1.0, RealizationNoiseVariance(x, FullLength, {}));
+        const TSecondOrderTheory theory = BenchSecondOrderTheory(bench, 1.0);
         benchmark::DoNotOptimize(PlanCorrelation(x, FullLength, Period, {}, theory));
         benchmark::DoNotOptimize(PlanSpectrum(x, FullLength, Period, {}, theory));
     }

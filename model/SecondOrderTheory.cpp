@@ -2,6 +2,7 @@
 
 #include "Bench.h"
 #include "Spectrum.h"
+#include "Theory.h"
 
 #include <algorithm>
 #include <cmath>
@@ -56,10 +57,8 @@ TSecondOrderTheory SecondOrderTheory(const std::array<TGenerator, 10> &generator
 
 TSecondOrderTheory BenchSecondOrderTheory(const TBench &bench, double gain)
 {
-    TSecondOrderTheory theory = SecondOrderTheory(bench.Generators, gain, 0.0);
-    theory.NoiseVariance
-        = RealizationNoiseVariance(bench.Realization.data(), bench.ValidLength(), theory);
-    return theory;
+    return SecondOrderTheory(bench.Generators, gain,
+                             TheoreticalNoiseVariance(bench.Generators, gain));
 }
 
 double HarmonicPower(const TSecondOrderTheory &theory)

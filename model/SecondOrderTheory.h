@@ -36,8 +36,8 @@ struct TSecondOrderTheory
 TSecondOrderTheory SecondOrderTheory(const std::array<TGenerator, 10> &generators, double gain,
                                      double noiseVariance);
 
-// The theory of the bench's last run at the given gain, with the noise variance the
-// realization shows beside the harmonics' lines.
+// The theory of the bench's generators at the given gain: their lines, and the variance of
+// gain × the sum of the noise generators.
 TSecondOrderTheory BenchSecondOrderTheory(const TBench &bench, double gain);
 
 // DC part plus the power of every line.

@@ -329,6 +329,7 @@ private slots:
         QVERIFY(tip.startsWith(QStringLiteral("Смещённая оценка")));
         QVERIFY(tip.contains(QStringLiteral("среднее значение не вычитается")));
         QCOMPARE(tip.contains(QStringLiteral("R(τ)/R(0)")), normalized);
+        QVERIFY(tip.contains(QStringLiteral("Дисперсия шума: по теории ")));
     }
 
     void spectrumView_data()

@@ -4,6 +4,7 @@
 #include "Bench.h"
 #include "SecondOrderPlans.h"
 #include "SecondOrderTheory.h"
+#include "Theory.h"
 
 #include <gtest/gtest.h>
 
@@ -132,6 +133,23 @@ TEST(SecondOrderTheory, NoiseVarianceOfTheRealization)
     EXPECT_EQ(RealizationNoiseVariance(b.Realization.data(), 0, theory), 0.0);
     const std::vector<double> silence(10, 0.0);
     EXPECT_EQ(RealizationNoiseVariance(silence.data(), 10, theory), 0.0);
+}
+
+// The bench's theory takes the noise variance of the generators' law, amplified, and its
+// lines from the harmonics.
+TEST(SecondOrderTheory, BenchTheoryOfTheGenerators)
+{
+    TBench b;
+    b.Generators[0] = harmonic(1.0, 2.0, 0.0);
+    b.Generators[3].Kind = gkGaussNoise;
+    b.Generators[3].Sigma = 1.0;
+    b.Generators[5].Kind = gkUniformNoise;
+    b.Generators[5].Sigma = 0.5;
+    const TSecondOrderTheory theory = BenchSecondOrderTheory(b, 2.0);
+    EXPECT_EQ(theory.NoiseVariance, TheoreticalNoiseVariance(b.Generators, 2.0));
+    // Both noise kinds spread about 1.23 × Sigma: (2·1.23)²·(1 + 0.25).
+    EXPECT_NEAR(theory.NoiseVariance, 4.0 * 1.2297 * 1.2297 * 1.25, 0.05);
+    EXPECT_EQ(theory.Lines, (std::vector<TSpectralLine> {{2.0, 2.0}}));
 }
 
 // The theory is the mean of the estimate: a harmonic with noise, bin by bin at the line's top
