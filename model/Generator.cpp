@@ -32,6 +32,16 @@ double TGenerator::NextSample()
 
 double TGenerator::NextSample(pcg32 &engine)
 {
+    return NextSampleOfSum(DrawsPerSample() > 0 ? CentredUniformSum(engine) : 0.0);
+}
+
+int TGenerator::DrawsPerSample() const
+{
+    return Kind == gkGaussNoise || Kind == gkUniformNoise ? 50 : 0;
+}
+
+double TGenerator::NextSampleOfSum(double noiseSum)
+{
     switch (Kind) {
     case gkHarmonic: {
         const double y = Amplitude * std::cos(PhaseStep * SampleIndex + StartPhase);
@@ -40,19 +50,25 @@ double TGenerator::NextSample(pcg32 &engine)
             SampleIndex = 0.0;
         return y;
     }
-    case gkGaussNoise: {
-        const double s = CentredUniformSum(engine);
-        return s * Sigma / 1.66;
-    }
+    case gkGaussNoise:
+        return noiseSum * Sigma / 1.66;
     case gkUniformNoise: {
-        const double s = CentredUniformSum(engine);
-        const double x = 1.275 * (s / 1.66);
+        const double x = 1.275 * (noiseSum / 1.66);
         return std::sqrt(12.0) * (ApproxNormalCdf(x) - 0.5) * Sigma;
     }
     case gkOff:
     default:
         return 0.0;
     }
+}
+
+void TGenerator::SkipSamples(long long count)
+{
+    if (Kind != gkHarmonic || count <= 0)
+        return;
+    // The index runs 0, 1, …, SampleIndexWrap and back to 0; it always holds a whole number.
+    const auto period = static_cast<long long>(SampleIndexWrap) + 1;
+    SampleIndex = static_cast<double>((static_cast<long long>(SampleIndex) + count) % period);
 }
 
 double ApproxNormalCdf(double x)
