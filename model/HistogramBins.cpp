@@ -4,10 +4,14 @@
 // overlaps: the bins whose window lies strictly inside the segment's span all get the same
 // fraction delta/|b - a| (one vectorisable add each); the few bins at its ends, where an
 // edge may equal an end, take SegmentFraction itself. Skipped bins would have added ±0,
-// which leaves a sum that starts at +0 unchanged. Converged bins leave the pass.
+// which leaves a sum that starts at +0 unchanged. Converged bins leave the pass. Every bin's
+// sum depends on its own window alone, so ranges of bins run apart on the thread pool.
 #include "ViewPlans.h"
 
 #include "Estimator.h"
+
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
 
 #include <algorithm>
 #include <cmath>
@@ -44,9 +48,8 @@ TBinEdges binEdges(double lo, double h, int binCount)
 class TEdgeLocator
 {
 public:
-    TEdgeLocator(const std::vector<double> &values, double first, double step)
-        : m_values(values.data()), m_count(static_cast<int>(values.size())), m_first(first),
-          m_inverseStep(1.0 / step)
+    TEdgeLocator(const double *values, int count, double step)
+        : m_values(values), m_count(count), m_first(values[0]), m_inverseStep(1.0 / step)
     {
     }
 
@@ -89,37 +92,19 @@ private:
     double m_inverseStep;
 };
 
-} // namespace
-
-std::vector<double> HistogramBinsPerBin(const double *x, int n, double lo, double h,
-                                        int binCount)
+// The grid's bins [begin, end) into bins[0 … end - begin); the indices below count from begin.
+void binRange(const double *x, int n, double h, const TBinEdges &edges, int begin, int end,
+              double *bins)
 {
-    std::vector<double> bins(std::max(binCount, 0));
-    double level = lo;
-    for (double &bin : bins) {
-        bin = EstimatePdf(x, n, h, level);
-        level += h;
-    }
-    return bins;
-}
-
-std::vector<double> HistogramBins(const double *x, int n, double lo, double h, int binCount)
-{
-    if (binCount <= 0)
-        return {};
-    std::vector<double> bins(binCount, 0.0);
-    if (n < 2 || !(h > 0.0))
-        return bins;
-
-    const TBinEdges edges = binEdges(lo, h, binCount);
-    const TEdgeLocator lower(edges.Lower, edges.Lower[0], h);
-    const TEdgeLocator upper(edges.Upper, edges.Upper[0], h);
+    const int binCount = end - begin;
+    const TEdgeLocator lower(edges.Lower.data() + begin, binCount, h);
+    const TEdgeLocator upper(edges.Upper.data() + begin, binCount, h);
 
     // The bins still summing, packed in index order so that the bins a segment crosses whole
     // stay one contiguous run once the converged ones have dropped out. rank[i] is the packed
     // position of the first running bin with index >= i.
     std::vector<int> index(binCount);
-    std::vector<double> level = edges.Level;
+    std::vector<double> level(edges.Level.begin() + begin, edges.Level.begin() + end);
     std::vector<double> sums(binCount, 0.0);
     std::vector<double> previous(binCount, 0.0);
     std::vector<int> rank(binCount + 1);
@@ -174,7 +159,7 @@ std::vector<double> HistogramBins(const double *x, int n, double lo, double h, i
                 }
             }
             if (kept == 0)
-                return bins;
+                return;
             if (kept < running) {
                 running = kept;
                 int c = 0;
@@ -191,5 +176,50 @@ std::vector<double> HistogramBins(const double *x, int n, double lo, double h, i
     const double count = static_cast<double>(m);
     for (int c = 0; c < running; ++c)
         bins[index[c]] = sums[c] / count / h;
+}
+
+} // namespace
+
+std::vector<double> HistogramBinsPerBin(const double *x, int n, double lo, double h,
+                                        int binCount)
+{
+    std::vector<double> bins(std::max(binCount, 0));
+    double level = lo;
+    for (double &bin : bins) {
+        bin = EstimatePdf(x, n, h, level);
+        level += h;
+    }
     return bins;
+}
+
+std::vector<double> HistogramBinsInRanges(const double *x, int n, double lo, double h,
+                                          int binCount, int rangeBins)
+{
+    if (binCount <= 0)
+        return {};
+    std::vector<double> bins(binCount, 0.0);
+    if (n < 2 || !(h > 0.0))
+        return bins;
+    const TBinEdges edges = binEdges(lo, h, binCount);
+    const int grain = std::max(rangeBins, 1);
+    if (grain >= binCount) {
+        binRange(x, n, h, edges, 0, binCount, bins.data());
+        return bins;
+    }
+    // Each range writes only its own bins, and no bin's value depends on where a range ends.
+    tbb::parallel_for(tbb::blocked_range<int>(0, binCount, grain),
+                      [&](const tbb::blocked_range<int> &range) {
+                          binRange(x, n, h, edges, range.begin(), range.end(),
+                                   bins.data() + range.begin());
+                      },
+                      tbb::simple_partitioner());
+    return bins;
+}
+
+std::vector<double> HistogramBins(const double *x, int n, double lo, double h, int binCount)
+{
+    // A range pays its own search per segment, so short passes stay in one piece.
+    const long long work = static_cast<long long>(std::max(n, 0)) * std::max(binCount, 0);
+    const int rangeBins = work < 20'000'000 ? binCount : HistogramRangeBins;
+    return HistogramBinsInRanges(x, n, lo, h, binCount, rangeBins);
 }
