@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -152,4 +154,16 @@ TEST(Random31Lanes, ScalarAndAvx2KernelsAgree)
         EXPECT_EQ(std::memcmp(scalarSums.data(), avx2Sums.data(), count * sizeof(double)), 0);
         EXPECT_EQ(scalarState, avx2State);
     }
+}
+
+TEST(DrawPath, FollowsTheProcessorAndTheEnvironment)
+{
+    // The scalar run of the model tests relies on this switch really taking the scalar path.
+    const char *forced = std::getenv("SIGNALBENCH_DRAWS");
+    bool avx2 = false;
+#if defined(__x86_64__) && defined(__GNUC__)
+    avx2 = __builtin_cpu_supports("avx2");
+#endif
+    const bool scalar = (forced != nullptr && std::string(forced) == "scalar") || !avx2;
+    EXPECT_EQ(ActiveDrawPath(), scalar ? TDrawPath::Scalar : TDrawPath::Avx2);
 }
