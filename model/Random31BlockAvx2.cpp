@@ -39,27 +39,25 @@ SB_AVX2 __m256i mulAdd(__m256i x, const TWideConstant &a, __m256i c)
     return _mm256_add_epi64(_mm256_add_epi64(low, _mm256_slli_epi64(cross, 32)), c);
 }
 
-// Random31 of each lane's state, in the low half of the lane.
+// Random31 of each lane's state in the low half of the lane; the high half is left over.
+// The rotation is a shift of the 32-bit value doubled into both halves.
 SB_AVX2 __m256i random31(__m256i state)
 {
-    const __m256i mask32 = _mm256_set1_epi64x(0xFFFFFFFFll);
     const __m256i rot = _mm256_srli_epi64(state, 59);
-    const __m256i xs = _mm256_and_si256(
-        _mm256_srli_epi64(_mm256_xor_si256(_mm256_srli_epi64(state, 18), state), 27), mask32);
-    const __m256i left = _mm256_sllv_epi64(xs, _mm256_sub_epi64(_mm256_set1_epi64x(32), rot));
-    const __m256i rotated = _mm256_or_si256(_mm256_srlv_epi64(xs, rot),
-                                            _mm256_and_si256(left, mask32));
-    return _mm256_srli_epi64(rotated, 1);
+    const __m256i xs = _mm256_srli_epi64(_mm256_xor_si256(_mm256_srli_epi64(state, 18), state),
+                                         27);
+    const __m256i doubled = _mm256_shuffle_epi32(xs, _MM_SHUFFLE(2, 2, 0, 0));
+    return _mm256_srli_epi32(_mm256_srlv_epi64(doubled, rot), 1);
 }
 
-// Term() of each lane's Random31 value.
+// Term() of the Random31 value in the low half of each lane.
 SB_AVX2 __m256d term(__m256i r)
 {
     const __m256i q = _mm256_srli_epi64(_mm256_mul_epu32(r, _mm256_set1_epi64x(1125899907)), 50);
-    const __m256i m = _mm256_sub_epi64(r, _mm256_mul_epu32(q, _mm256_set1_epi64x(1000000)));
-    // m < 2^52: placed in the mantissa of 2^52, the difference is m exactly.
+    const __m256i m = _mm256_sub_epi32(r, _mm256_mul_epu32(q, _mm256_set1_epi64x(1000000)));
+    // m < 2^52 in the low half under the high half of 2^52: the difference is m exactly.
     const __m256i twoTo52Bits = _mm256_set1_epi64x(0x4330000000000000ll);
-    const __m256d d = _mm256_sub_pd(_mm256_castsi256_pd(_mm256_or_si256(m, twoTo52Bits)),
+    const __m256d d = _mm256_sub_pd(_mm256_castsi256_pd(_mm256_blend_epi32(m, twoTo52Bits, 0xAA)),
                                     _mm256_set1_pd(4503599627370496.0));
     return _mm256_sub_pd(_mm256_mul_pd(d, _mm256_set1_pd(1e-6)), _mm256_set1_pd(0.5));
 }
