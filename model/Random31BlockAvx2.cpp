@@ -15,7 +15,7 @@ namespace random31lanes {
 
 namespace {
 
-constexpr int Registers = 4;
+constexpr int Registers = 3;
 constexpr int Lanes = 4 * Registers;
 
 // A 64-bit constant split for _mm256_mul_epu32: its low and high halves in every lane.
