@@ -54,8 +54,8 @@ void SumsScalar(std::uint64_t &state, std::uint64_t increment, double *sums, std
         // Lane j adds the terms of sum j of the group; after its 50 steps it jumps over the
         // other lanes' sums to its sum in the next group.
         const TLcgJump sumJump = LcgJump(TermsPerSum, Multiplier, increment);
-        const TLcgJump nextGroup = LcgJump(std::uint64_t(TermsPerSum) * (ScalarLanes - 1),
-                                           Multiplier, increment);
+        const TLcgJump nextGroup
+            = LcgJump(std::uint64_t(TermsPerSum) * (ScalarLanes - 1), Multiplier, increment);
         std::uint64_t lanes[ScalarLanes];
         std::uint64_t s = state;
         for (std::uint64_t &lane : lanes) {
@@ -125,7 +125,7 @@ TLcgJump LcgJump(std::uint64_t k, std::uint64_t a, std::uint64_t c)
 {
     // Square-and-multiply on the affine map: the jump of 2^i steps composed where k has a 1.
     TLcgJump result;
-    TLcgJump power{a, c};
+    TLcgJump power {a, c};
     while (k > 0) {
         if (k & 1u) {
             result.Multiplier *= power.Multiplier;

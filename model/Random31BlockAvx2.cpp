@@ -44,8 +44,8 @@ SB_AVX2 __m256i mulAdd(__m256i x, const TWideConstant &a, __m256i c)
 SB_AVX2 __m256i random31(__m256i state)
 {
     const __m256i rot = _mm256_srli_epi64(state, 59);
-    const __m256i xs = _mm256_srli_epi64(_mm256_xor_si256(_mm256_srli_epi64(state, 18), state),
-                                         27);
+    const __m256i mixed = _mm256_xor_si256(_mm256_srli_epi64(state, 18), state);
+    const __m256i xs = _mm256_srli_epi64(mixed, 27);
     const __m256i doubled = _mm256_shuffle_epi32(xs, _MM_SHUFFLE(2, 2, 0, 0));
     return _mm256_srli_epi32(_mm256_srlv_epi64(doubled, rot), 1);
 }
@@ -114,8 +114,8 @@ SB_AVX2 void SumsAvx2(std::uint64_t &state, std::uint64_t increment, double *sum
     if (groups > 0) {
         const TWideConstant a = wide(Multiplier);
         const __m256i c = _mm256_set1_epi64x(static_cast<long long>(increment));
-        const TLcgJump next = LcgJump(std::uint64_t(TermsPerSum) * (Lanes - 1), Multiplier,
-                                      increment);
+        const TLcgJump next
+            = LcgJump(std::uint64_t(TermsPerSum) * (Lanes - 1), Multiplier, increment);
         const TWideConstant nextA = wide(next.Multiplier);
         const __m256i nextC = _mm256_set1_epi64x(static_cast<long long>(next.Increment));
         __m256i lanes[Registers];

@@ -30,8 +30,7 @@ inline double Term(std::uint32_t r)
 
 void FillScalar(std::uint64_t &state, std::uint64_t increment, std::uint32_t *out,
                 std::size_t count);
-void SumsScalar(std::uint64_t &state, std::uint64_t increment, double *sums,
-                std::size_t count);
+void SumsScalar(std::uint64_t &state, std::uint64_t increment, double *sums, std::size_t count);
 void FillAvx2(std::uint64_t &state, std::uint64_t increment, std::uint32_t *out,
               std::size_t count);
 void SumsAvx2(std::uint64_t &state, std::uint64_t increment, double *sums, std::size_t count);

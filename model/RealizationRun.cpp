@@ -18,8 +18,8 @@ constexpr int RangeInstants = 4096;
 
 // The instants [begin, end) from an engine standing at begin's first draw and generators
 // standing at begin.
-void computeRange(TGenerators &generators, double gain, pcg32 &engine, double *samples,
-                  int begin, int end, int noiseGenerators)
+void computeRange(TGenerators &generators, double gain, pcg32 &engine, double *samples, int begin,
+                  int end, int noiseGenerators)
 {
     double sums[BatchInstants * 10];
     for (int first = begin; first < end; first += BatchInstants) {
@@ -40,8 +40,8 @@ void computeRange(TGenerators &generators, double gain, pcg32 &engine, double *s
 
 } // namespace
 
-void ComputeSamples(TGenerators &generators, double gain, pcg32 &engine, double *samples,
-                    int n, TRunThreads threads)
+void ComputeSamples(TGenerators &generators, double gain, pcg32 &engine, double *samples, int n,
+                    TRunThreads threads)
 {
     if (n <= 0)
         return;
@@ -59,16 +59,15 @@ void ComputeSamples(TGenerators &generators, double gain, pcg32 &engine, double 
 
     const pcg32 start = engine;
     const TGenerators prepared = generators;
-    tbb::parallel_for(tbb::blocked_range<int>(0, n, RangeInstants),
-                      [&](const tbb::blocked_range<int> &range) {
-                          pcg32 local = start;
-                          local.advance(drawsPerInstant * range.begin());
-                          TGenerators own = prepared;
-                          for (TGenerator &generator : own)
-                              generator.SkipSamples(range.begin());
-                          computeRange(own, gain, local, samples, range.begin(), range.end(),
-                                       noiseGenerators);
-                      });
+    tbb::parallel_for(
+        tbb::blocked_range<int>(0, n, RangeInstants), [&](const tbb::blocked_range<int> &range) {
+            pcg32 local = start;
+            local.advance(drawsPerInstant * range.begin());
+            TGenerators own = prepared;
+            for (TGenerator &generator : own)
+                generator.SkipSamples(range.begin());
+            computeRange(own, gain, local, samples, range.begin(), range.end(), noiseGenerators);
+        });
     engine.advance(drawsPerInstant * static_cast<unsigned long long>(n));
     for (TGenerator &generator : generators)
         generator.SkipSamples(n);

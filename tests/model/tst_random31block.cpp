@@ -46,8 +46,8 @@ TEST(LcgJump, EqualsThatManySteps)
         const TLcgJump jump = LcgJump(k, a, c);
         EXPECT_EQ(0x853c49e6748fea9bULL * jump.Multiplier + jump.Increment, stepped);
     }
-    EXPECT_EQ(LcgJump(0, a, c), TLcgJump{});
-    EXPECT_EQ(LcgJump(1, a, c), (TLcgJump{a, c}));
+    EXPECT_EQ(LcgJump(0, a, c), TLcgJump {});
+    EXPECT_EQ(LcgJump(1, a, c), (TLcgJump {a, c}));
 }
 
 TEST(Random31Block, SameDrawsAsOneByOne)
@@ -114,9 +114,8 @@ TEST(CentredUniformSums, BitIdenticalToOneSumAtATime)
 
 TEST(Random31Lanes, TermIsExactNearEveryMultipleOfAMillion)
 {
-    const auto expected = [](std::uint32_t r) {
-        return static_cast<double>(r % 1000000u) * 1e-6 - 0.5;
-    };
+    const auto expected
+        = [](std::uint32_t r) { return static_cast<double>(r % 1000000u) * 1e-6 - 0.5; };
     for (std::uint32_t k = 0; k <= 2147; ++k) {
         for (const std::int64_t offset : {-1LL, 0LL, 1LL, 999999LL}) {
             const std::int64_t r = std::int64_t(k) * 1000000 + offset;

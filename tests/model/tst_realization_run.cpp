@@ -23,7 +23,7 @@ struct TReference
 
 TReference referenceRun(const TBench &bench, double gain, pcg32 &engine)
 {
-    TReference r{bench.Realization, 0.0, bench.Generators};
+    TReference r {bench.Realization, 0.0, bench.Generators};
     for (TGenerator &g : r.Generators)
         g.Prepare(engine);
     const int n = bench.ValidLength();
@@ -47,8 +47,7 @@ bool sameBits(double a, double b)
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
-void expectSameGenerators(const std::array<TGenerator, 10> &a,
-                          const std::array<TGenerator, 10> &b)
+void expectSameGenerators(const std::array<TGenerator, 10> &a, const std::array<TGenerator, 10> &b)
 {
     for (std::size_t k = 0; k < a.size(); ++k) {
         SCOPED_TRACE(k);
@@ -99,14 +98,14 @@ TEST(RealizationRun, RandomBenchesMatchTheOneByOneRun)
     for (const int n : lengths) {
         for (int trial = 0; trial < 4; ++trial) {
             for (const TRunThreads threads : {TRunThreads::Single, TRunThreads::Pool}) {
-                SCOPED_TRACE(testing::Message() << "N " << n << ", bench " << trial
-                                                << (threads == TRunThreads::Pool ? ", pool"
-                                                                                 : ", single"));
+                SCOPED_TRACE(testing::Message()
+                             << "N " << n << ", bench " << trial
+                             << (threads == TRunThreads::Pool ? ", pool" : ", single"));
                 TBench bench;
                 randomBench(bench, random, n);
                 pcg32 engine(random());
-                const double gain = trial == 0 ? 1.0 : 4.0 * std::uniform_real_distribution<>(
-                                                                 -1.0, 1.0)(random);
+                const double gain
+                    = trial == 0 ? 1.0 : 4.0 * std::uniform_real_distribution<>(-1.0, 1.0)(random);
                 expectRunMatchesReference(bench, gain, engine, threads);
             }
         }
@@ -123,11 +122,13 @@ TEST(RealizationRun, FullLengthBenchesMatchTheOneByOneRun)
     };
     const Row rows[] = {
         {"ten Gaussian", 100000, std::vector<TGeneratorKind>(10, gkGaussNoise)},
-        {"mixed, to the buffer's end", RealizationCapacity,
+        {"mixed, to the buffer's end",
+         RealizationCapacity,
          {gkHarmonic, gkUniformNoise, gkOff, gkGaussNoise, gkHarmonic, gkOff, gkGaussNoise,
           gkUniformNoise, gkHarmonic, gkOff}},
         {"harmonics only", 100000, std::vector<TGeneratorKind>(10, gkHarmonic)},
-        {"one noise among off ones", 100000,
+        {"one noise among off ones",
+         100000,
          {gkOff, gkOff, gkOff, gkOff, gkOff, gkOff, gkOff, gkOff, gkOff, gkUniformNoise}},
     };
     for (const Row &row : rows) {
