@@ -12,6 +12,7 @@
 
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
+#include <tbb/task_arena.h>
 
 #include <algorithm>
 #include <cmath>
@@ -99,6 +100,10 @@ void binRange(const double *x, int n, double h, const TBinEdges &edges, int begi
     const int binCount = end - begin;
     const TEdgeLocator lower(edges.Lower.data() + begin, binCount, h);
     const TEdgeLocator upper(edges.Upper.data() + begin, binCount, h);
+    // A segment wholly below or above the range gives none of its bins anything; a NaN span
+    // fails both tests and takes the full path, as it would over the whole grid.
+    const double lowest = edges.Lower[begin];
+    const double highest = edges.Upper[end - 1];
 
     // The bins still summing, packed in index order so that the bins a segment crosses whole
     // stay one contiguous run once the converged ones have dropped out. rank[i] is the packed
@@ -122,25 +127,27 @@ void binRange(const double *x, int n, double h, const TBinEdges &edges, int begi
         const double b = x[k];
         const double spanLo = std::min(a, b);
         const double spanHi = std::max(a, b);
-        // Bins with Upper < spanLo or Lower > spanHi give 0 (both ends on one side); bins
-        // with Lower > spanLo and Upper < spanHi are crossed whole.
-        const int first = rank[upper.firstNotBelow(spanLo)];
-        const int last = rank[lower.firstAbove(spanHi)];
-        const int wholeBegin = rank[lower.firstAbove(spanLo)];
-        const int wholeEnd = rank[upper.firstNotBelow(spanHi)];
-        double *const sum = sums.data();
-        const double *const levels = level.data();
-        if (wholeBegin < wholeEnd) {
-            for (int c = first; c < wholeBegin; ++c)
-                sum[c] += SegmentFraction(h, levels[c], a, b);
-            const double whole = h / std::fabs(b - a);
-            for (int c = wholeBegin; c < wholeEnd; ++c)
-                sum[c] += whole;
-            for (int c = wholeEnd; c < last; ++c)
-                sum[c] += SegmentFraction(h, levels[c], a, b);
-        } else {
-            for (int c = first; c < last; ++c)
-                sum[c] += SegmentFraction(h, levels[c], a, b);
+        if (!(spanHi < lowest || spanLo > highest)) {
+            // Bins with Upper < spanLo or Lower > spanHi give 0 (both ends on one side); bins
+            // with Lower > spanLo and Upper < spanHi are crossed whole.
+            const int first = rank[upper.firstNotBelow(spanLo)];
+            const int last = rank[lower.firstAbove(spanHi)];
+            const int wholeBegin = rank[lower.firstAbove(spanLo)];
+            const int wholeEnd = rank[upper.firstNotBelow(spanHi)];
+            double *const sum = sums.data();
+            const double *const levels = level.data();
+            if (wholeBegin < wholeEnd) {
+                for (int c = first; c < wholeBegin; ++c)
+                    sum[c] += SegmentFraction(h, levels[c], a, b);
+                const double whole = h / std::fabs(b - a);
+                for (int c = wholeBegin; c < wholeEnd; ++c)
+                    sum[c] += whole;
+                for (int c = wholeEnd; c < last; ++c)
+                    sum[c] += SegmentFraction(h, levels[c], a, b);
+            } else {
+                for (int c = first; c < last; ++c)
+                    sum[c] += SegmentFraction(h, levels[c], a, b);
+            }
         }
         ++m;
         if (m == checkpoint) {
@@ -218,8 +225,12 @@ std::vector<double> HistogramBinsInRanges(const double *x, int n, double lo, dou
 
 std::vector<double> HistogramBins(const double *x, int n, double lo, double h, int binCount)
 {
-    // A range pays its own search per segment, so short passes stay in one piece.
+    // Every range reads all segments, so there are no more ranges than the pool has threads
+    // to run them, and a short pass stays in one piece.
     const long long work = static_cast<long long>(std::max(n, 0)) * std::max(binCount, 0);
-    const int rangeBins = work < 20'000'000 ? binCount : HistogramRangeBins;
+    if (work < 20'000'000)
+        return HistogramBinsInRanges(x, n, lo, h, binCount, binCount);
+    const int ranges = std::max(2 * tbb::this_task_arena::max_concurrency(), 1);
+    const int rangeBins = std::max(HistogramRangeBins, (binCount + ranges - 1) / ranges);
     return HistogramBinsInRanges(x, n, lo, h, binCount, rangeBins);
 }
