@@ -13,7 +13,7 @@ using TGenerators = std::array<TGenerator, 10>;
 
 // Instants whose noise sums are drawn at once: a few thousand sums stay in the L1 cache.
 constexpr int BatchInstants = 256;
-// Ranges of the pool; a shorter run is not worth waking it.
+// Instants per range of the pool; a run shorter than two ranges stays on the calling thread.
 constexpr int RangeInstants = 4096;
 
 // The instants [begin, end) from an engine standing at begin's first draw and generators
