@@ -36,6 +36,8 @@ public:
     int DrawsPerSample() const;
     // NextSample with the noise kinds' CentredUniformSum already drawn (the others ignore it).
     double NextSampleOfSum(double noiseSum);
+    // x[i] = NextSampleOfSum(noiseSums[i · stride]) + x[i] for i < count, in that order.
+    void AddNextSamples(const double *noiseSums, int stride, double *x, int count);
     // Moves on by count samples without drawing, as count NextSample calls would.
     void SkipSamples(long long count);
 };

@@ -26,15 +26,18 @@ void computeRange(TGenerators &generators, double gain, pcg32 &engine, double *s
         const int count = std::min(BatchInstants, end - first);
         // The sums in draw order: instant by instant, Г1 … Г10 within one.
         CentredUniformSums(engine, sums, static_cast<std::size_t>(count) * noiseGenerators);
-        const double *sum = sums;
-        for (int i = first; i < first + count; ++i) {
-            double x = 0.0;
-            for (TGenerator &generator : generators) {
-                const double noiseSum = generator.DrawsPerSample() > 0 ? *sum++ : 0.0;
-                x = generator.NextSampleOfSum(noiseSum) + x;
-            }
-            samples[i] = x * gain;
+        // Generator after generator over the batch: each instant still adds Г1 … Г10 in order.
+        double x[BatchInstants];
+        std::fill(x, x + count, 0.0);
+        const double *ownSums = sums;
+        for (TGenerator &generator : generators) {
+            const bool draws = generator.DrawsPerSample() > 0;
+            generator.AddNextSamples(draws ? ownSums : nullptr, noiseGenerators, x, count);
+            if (draws)
+                ++ownSums;
         }
+        for (int i = 0; i < count; ++i)
+            samples[first + i] = x[i] * gain;
     }
 }
 
