@@ -94,9 +94,7 @@ void TGenerator::AddNextSamples(const double *noiseSums, int stride, double *x, 
         break;
     case gkOff:
     default:
-        // Adding +0 is not nothing: it turns a -0 sum into +0, as the one-by-one run does.
-        for (int i = 0; i < count; ++i)
-            x[i] = 0.0 + x[i];
+        // +0 + x is x for every x but -0, and a sum that starts at +0 never becomes -0.
         break;
     }
 }

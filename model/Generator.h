@@ -36,7 +36,8 @@ public:
     int DrawsPerSample() const;
     // NextSample with the noise kinds' CentredUniformSum already drawn (the others ignore it).
     double NextSampleOfSum(double noiseSum);
-    // x[i] = NextSampleOfSum(noiseSums[i · stride]) + x[i] for i < count, in that order.
+    // x[i] = NextSampleOfSum(noiseSums[i · stride]) + x[i] for i < count, in that order; the
+    // x[i] are partial sums of the run, which start at +0.
     void AddNextSamples(const double *noiseSums, int stride, double *x, int count);
     // Moves on by count samples without drawing, as count NextSample calls would.
     void SkipSamples(long long count);
