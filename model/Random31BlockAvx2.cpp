@@ -1,5 +1,5 @@
-// The AVX2 kernels: four 64-bit lanes per register, four registers in flight. The 64-bit
-// multiply is built from 32-bit ones, the rotation from variable shifts, and the integer-to-
+// The AVX2 kernels: four 64-bit lanes per register, three registers in flight. The 64-bit
+// multiply is built from 32-bit ones, the rotation from one variable shift, and the integer-to-
 // double conversion from the exponent trick; each gives exactly the scalar value.
 #include "Random31Block.h"
 
@@ -55,7 +55,7 @@ SB_AVX2 __m256d term(__m256i r)
 {
     const __m256i q = _mm256_srli_epi64(_mm256_mul_epu32(r, _mm256_set1_epi64x(1125899907)), 50);
     const __m256i m = _mm256_sub_epi32(r, _mm256_mul_epu32(q, _mm256_set1_epi64x(1000000)));
-    // m < 2^52 in the low half under the high half of 2^52: the difference is m exactly.
+    // m < 10^6 in the low half under the high half of 2^52 reads 2^52 + m: less 2^52, m exactly.
     const __m256i twoTo52Bits = _mm256_set1_epi64x(0x4330000000000000ll);
     const __m256d d = _mm256_sub_pd(_mm256_castsi256_pd(_mm256_blend_epi32(m, twoTo52Bits, 0xAA)),
                                     _mm256_set1_pd(4503599627370496.0));
