@@ -11,6 +11,7 @@
 #include "Reading.h"
 #include "Schematic.h"
 #include "ScreenCursor.h"
+#include "SeriesCommand.h"
 #include "UnitAmplifier.h"
 #include "UnitGenerator.h"
 #include "UnitIPV.h"
@@ -172,6 +173,7 @@ void TForm1::createMenus()
     N28 = indicators->addAction(QStringLiteral("Индикатор СКО..."));
     bench->addSeparator();
     N24 = bench->addAction(QStringLiteral("Настройки..."));
+    AddSeriesMenuItem(*this, bench, N24);
     N9->setObjectName(QStringLiteral("N9"));
     N10->setObjectName(QStringLiteral("N10"));
     N27->setObjectName(QStringLiteral("N27"));

@@ -57,6 +57,11 @@ TViewModalHook SetViewModalHook(TViewModalHook hook)
     return previous;
 }
 
+void ShowViewModal(TDiagramIncrease &window)
+{
+    showModal(window);
+}
+
 const double *HistogramBinBuffer()
 {
     return binBuffer().data();
