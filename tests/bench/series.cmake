@@ -1,0 +1,5 @@
+# Tests of the series of experiments: its dialog, the run behind the progress dialog, the
+# results window with its plots and the CSV table.
+list(APPEND TESTS_BENCH_SOURCES
+    ${CMAKE_CURRENT_SOURCE_DIR}/tst_series.cpp
+)
