@@ -27,6 +27,8 @@ std::vector<TBatchExtension> BatchExtensions();
 // The extensions of the realization and histogram CSV files (BatchCsv.cpp).
 TBatchExtension RealizationCsvExtension();
 TBatchExtension HistogramCsvExtension();
+// The series of experiments, its JSON table and its CSV file (BatchSeries.cpp).
+TBatchExtension SeriesExtension();
 
 // A CSV number: 17 significant digits, decimal point.
 QByteArray CsvNumber(double value);
