@@ -277,9 +277,10 @@ void TFormSeriesResults::ShowScatter(SERIES_READING reading)
     d->SetNameX(QStringLiteral("N,тыс."));
     d->SetNameY(rms ? QStringLiteral("σ·√N,мВ") : QStringLiteral("σ·√N,1/мВ"));
     d->SetNameDiagram(rms ? QStringLiteral("Разброс СКО × √N") : QStringLiteral("Разброс ИПВ × √N"));
+    // The view opens on the counts measured: beyond them the curve has no value.
     d->SetLimitX(0.0, 110.0);
     d->SetLimitY(0.0, 4.0 * top);
-    d->SetRangeX(0.0, 110.0);
+    d->SetRangeX(curve.Samples.front() / 1000.0, curve.Samples.back() / 1000.0);
     d->SetRangeY(0.0, 1.5 * top);
     storeInitialView();
     d->EnableLine(true);
