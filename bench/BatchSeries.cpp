@@ -24,8 +24,8 @@ const QCommandLineOption SeriesOption {
     QStringLiteral("Серия из M опытов (10 … 10000) с начальным значением --seed; таблица "
                    "серии в JSON."),
     QStringLiteral("M")};
-const QCommandLineOption AllLengthsOption {
-    QStringLiteral("all-n"), QStringLiteral("Серия при всех N: 10000 … 100000.")};
+const QCommandLineOption AllLengthsOption {QStringLiteral("all-n"),
+                                           QStringLiteral("Серия при всех N: 10000 … 100000.")};
 const QCommandLineOption ThreadsOption {
     QStringLiteral("threads"),
     QStringLiteral("Число потоков серии (1 … 1024; по умолчанию все ядра)."), QStringLiteral("K")};

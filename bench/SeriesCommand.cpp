@@ -169,8 +169,7 @@ void RunSeriesCommand(TForm1 &form)
         return;
     const TSeriesRequest request
         = SeriesRequestFor(form, dialog, static_cast<std::uint64_t>(std::time(nullptr)));
-    const std::optional<TSeriesResult> result
-        = RunSeriesWithProgress(&form, form.Bench(), request);
+    const std::optional<TSeriesResult> result = RunSeriesWithProgress(&form, form.Bench(), request);
     if (!result)
         return;
     TFormSeriesResults &window = SeriesResultsWindow(form);

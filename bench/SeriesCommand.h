@@ -19,9 +19,8 @@ class TFormSeries;
 class TFormSeriesResults;
 
 // The series as the worker runs it; tests replace it (an empty hook restores RunSeries).
-using TSeriesRunHook = std::function<TSeriesResult(const TBench &bench,
-                                                   const TSeriesRequest &request,
-                                                   TSeriesControl *control)>;
+using TSeriesRunHook = std::function<TSeriesResult(
+    const TBench &bench, const TSeriesRequest &request, TSeriesControl *control)>;
 TSeriesRunHook SetSeriesRunHook(TSeriesRunHook hook);
 
 // The progress dialog's text for done of total experiments after elapsedMs milliseconds:

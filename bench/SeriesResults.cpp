@@ -28,7 +28,7 @@ TSaveDialogHook &csvDialogHook()
 }
 
 constexpr TColor BarColor = 0xFF0000; // blue
-constexpr TColor MeanColor = 255;     // red
+constexpr TColor MeanColor = 255; // red
 constexpr int ScatterPoints = 91;
 
 bool writeAll(QFileDevice &file, const QByteArray &bytes)
@@ -110,8 +110,7 @@ TFormSeriesResults::TFormSeriesResults(QWidget *parent)
     setWindowTitle(QStringLiteral("Серия опытов"));
 
     Label1 = Place(new QLabel(this), "Label1", 8, 8, 684, 17);
-    TableSummary = Place(new QTableWidget(0, ColumnCount, this), "TableSummary", 8, 32, 684,
-                         190);
+    TableSummary = Place(new QTableWidget(0, ColumnCount, this), "TableSummary", 8, 32, 684, 190);
     QStringList titles;
     for (const char *title : ColumnTitles)
         titles << QString::fromUtf8(title);
@@ -163,10 +162,9 @@ void TFormSeriesResults::SetResult(const TSeriesResult &result, const TSeriesReq
     for (int row = 0; row < TableSummary->rowCount(); ++row) {
         const TSeriesSummary &s = result.Summaries[static_cast<std::size_t>(row)];
         const QString cells[ColumnCount] = {
-            QString::number(s.Samples),     QString::number(s.Runs),
-            SeriesCellText(s.Rms.Mean),     SeriesCellText(s.Rms.Sd),
-            SeriesCellText(s.Rms.Se),       SeriesCellText(s.Pdf.Mean),
-            SeriesCellText(s.Pdf.Sd),       SeriesCellText(s.Pdf.Se),
+            QString::number(s.Samples), QString::number(s.Runs),  SeriesCellText(s.Rms.Mean),
+            SeriesCellText(s.Rms.Sd),   SeriesCellText(s.Rms.Se), SeriesCellText(s.Pdf.Mean),
+            SeriesCellText(s.Pdf.Sd),   SeriesCellText(s.Pdf.Se),
         };
         for (int column = 0; column < ColumnCount; ++column) {
             auto *item = new QTableWidgetItem(cells[column]);
@@ -271,12 +269,12 @@ void TFormSeriesResults::ShowScatter(SERIES_READING reading)
     line->Show();
     if (TKeeper *mark = d->GetKeeper(1))
         mark->Hide();
-    const double top = std::max(*std::max_element(curve.Values.begin(), curve.Values.end()),
-                                1e-5);
+    const double top = std::max(*std::max_element(curve.Values.begin(), curve.Values.end()), 1e-5);
     const bool rms = reading == srRms;
     d->SetNameX(QStringLiteral("N,тыс."));
     d->SetNameY(rms ? QStringLiteral("σ·√N,мВ") : QStringLiteral("σ·√N,1/мВ"));
-    d->SetNameDiagram(rms ? QStringLiteral("Разброс СКО × √N") : QStringLiteral("Разброс ИПВ × √N"));
+    d->SetNameDiagram(rms ? QStringLiteral("Разброс СКО × √N")
+                          : QStringLiteral("Разброс ИПВ × √N"));
     // The view opens on the counts measured: beyond them the curve has no value.
     d->SetLimitX(0.0, 110.0);
     d->SetLimitY(0.0, 4.0 * top);
@@ -292,8 +290,7 @@ void TFormSeriesResults::SaveTable()
 {
     if (m_result.Experiments.empty())
         return;
-    const std::optional<QString> name
-        = RunCsvSaveDialog(this, QStringLiteral("Серия опытов.csv"));
+    const std::optional<QString> name = RunCsvSaveDialog(this, QStringLiteral("Серия опытов.csv"));
     if (!name)
         return;
     WriteTextFile(SeriesCsvText(m_result), *name);

@@ -28,8 +28,8 @@ TFormSeries::TFormSeries(QWidget *parent)
     setObjectName(QStringLiteral("FormSeries"));
     setWindowTitle(QStringLiteral("Серия опытов"));
 
-    GroupBox1 = Place(new QGroupBox(QStringLiteral(" Число опытов "), this), "GroupBox1", 8, 8,
-                      217, 49);
+    GroupBox1
+        = Place(new QGroupBox(QStringLiteral(" Число опытов "), this), "GroupBox1", 8, 8, 217, 49);
     EditFloatM = Place(new TEditFloat(GroupBox1), "EditFloatM", 16, 18, 185, 21);
     EditFloatM->setText(QStringLiteral("100"));
     EditFloatM->setMaxLength(6);
@@ -38,8 +38,8 @@ TFormSeries::TFormSeries(QWidget *parent)
     EditFloatM->SetMin(SeriesMinRuns);
     EditFloatM->SetVal(100.0);
 
-    GroupBox2 = Place(new QGroupBox(QStringLiteral(" Длина реализации "), this), "GroupBox2", 8,
-                      64, 217, 65);
+    GroupBox2 = Place(new QGroupBox(QStringLiteral(" Длина реализации "), this), "GroupBox2", 8, 64,
+                      217, 65);
     RadioButtonCurrentN = Place(new QRadioButton(QStringLiteral("текущее N"), GroupBox2),
                                 "RadioButtonCurrentN", 8, 18, 201, 17);
     RadioButtonCurrentN->setChecked(true);

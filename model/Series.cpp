@@ -46,7 +46,7 @@ int SeriesTotal(const TSeriesRequest &request)
 std::uint64_t SeriesStream(const TSeriesRequest &request, int lengthIndex, int index)
 {
     return static_cast<std::uint64_t>(lengthIndex) * static_cast<std::uint64_t>(request.Runs)
-           + static_cast<std::uint64_t>(index);
+        + static_cast<std::uint64_t>(index);
 }
 
 int SeriesThreads(const TSeriesRequest &request)
@@ -54,8 +54,7 @@ int SeriesThreads(const TSeriesRequest &request)
     return request.Threads > 0 ? request.Threads : tbb::info::default_concurrency();
 }
 
-TExperiment RunExperiment(TBench &bench, const TSeriesRequest &request, int lengthIndex,
-                          int index)
+TExperiment RunExperiment(TBench &bench, const TSeriesRequest &request, int lengthIndex, int index)
 {
     TExperiment experiment;
     experiment.Index = index;
@@ -90,8 +89,7 @@ std::vector<TSeriesSummary> SummarizeSeries(const std::vector<TExperiment> &expe
     return summaries;
 }
 
-TSeriesResult RunSeries(const TBench &bench, const TSeriesRequest &request,
-                        TSeriesControl *control)
+TSeriesResult RunSeries(const TBench &bench, const TSeriesRequest &request, TSeriesControl *control)
 {
     TSeriesResult result;
     const int total = SeriesTotal(request);
@@ -115,8 +113,8 @@ TSeriesResult RunSeries(const TBench &bench, const TSeriesRequest &request,
                     if (control && control->Cancel.load(std::memory_order_relaxed))
                         return;
                     const auto at = static_cast<std::size_t>(slot);
-                    slots[at] = RunExperiment(own, request, slot / request.Runs,
-                                              slot % request.Runs);
+                    slots[at]
+                        = RunExperiment(own, request, slot / request.Runs, slot % request.Runs);
                     finished[at] = 1;
                     if (control)
                         control->Done.fetch_add(1, std::memory_order_relaxed);

@@ -18,25 +18,25 @@ constexpr int SeriesMaxRuns = 10000;
 
 struct TSeriesRequest
 {
-    int Runs = 100;                // M experiments per sample count
-    std::vector<int> Lengths;      // sample counts, each between 2 and RealizationCapacity
-    std::uint64_t Start = 0;       // the engines' start value
-    int Threads = 0;               // 0: every core
+    int Runs = 100; // M experiments per sample count
+    std::vector<int> Lengths; // sample counts, each between 2 and RealizationCapacity
+    std::uint64_t Start = 0; // the engines' start value
+    int Threads = 0; // 0: every core
     double Gain = 1.0;
-    double Level = 0.0;            // mV
-    double Interval = 0.1;         // mV
+    double Level = 0.0; // mV
+    double Interval = 0.1; // mV
 
     bool operator==(const TSeriesRequest &) const = default;
 };
 
 struct TExperiment
 {
-    int Index = 0;                 // k, 0 … runs − 1
-    int Samples = 0;               // N
+    int Index = 0; // k, 0 … runs − 1
+    int Samples = 0; // N
     std::uint64_t Start = 0;
     std::uint64_t Stream = 0;
-    double RmsValue = 0.0;         // mV
-    double PdfAtLevel = 0.0;       // 1/mV
+    double RmsValue = 0.0; // mV
+    double PdfAtLevel = 0.0; // 1/mV
 
     bool operator==(const TExperiment &) const = default;
 };
@@ -56,10 +56,10 @@ TSampleStats SampleStats(const std::vector<double> &values);
 
 struct TSeriesSummary
 {
-    int Samples = 0;               // N
-    int Runs = 0;                  // experiments finished at this N
-    TSampleStats Rms;              // mV
-    TSampleStats Pdf;              // 1/mV
+    int Samples = 0; // N
+    int Runs = 0; // experiments finished at this N
+    TSampleStats Rms; // mV
+    TSampleStats Pdf; // 1/mV
 
     bool operator==(const TSeriesSummary &) const = default;
 };
@@ -92,8 +92,7 @@ int SeriesThreads(const TSeriesRequest &request);
 
 // One experiment on bench: the run with the experiment's engine, then the ИПВ estimate. The
 // bench's generators, length and readings are left as that run leaves them.
-TExperiment RunExperiment(TBench &bench, const TSeriesRequest &request, int lengthIndex,
-                          int index);
+TExperiment RunExperiment(TBench &bench, const TSeriesRequest &request, int lengthIndex, int index);
 
 // The series on copies of bench (one per worker, made before any experiment starts, so a
 // failing allocation throws std::bad_alloc before anything is computed); bench itself and the

@@ -35,8 +35,7 @@ TReadingHistogram PlanReadingHistogram(const std::vector<double> &readings)
     return plan;
 }
 
-std::vector<double> SeriesReadings(const TSeriesResult &result, int samples,
-                                   SERIES_READING reading)
+std::vector<double> SeriesReadings(const TSeriesResult &result, int samples, SERIES_READING reading)
 {
     std::vector<double> values;
     for (const TExperiment &e : result.Experiments) {
@@ -61,8 +60,7 @@ double TScatterCurve::ValueAt(double samples) const
     return Values.back();
 }
 
-TScatterCurve PlanScatterCurve(const std::vector<TSeriesSummary> &summaries,
-                               SERIES_READING reading)
+TScatterCurve PlanScatterCurve(const std::vector<TSeriesSummary> &summaries, SERIES_READING reading)
 {
     std::vector<TSeriesSummary> rows;
     for (const TSeriesSummary &s : summaries) {

@@ -15,7 +15,7 @@ struct TReadingHistogram
     int BinCount = 0;
     std::vector<double> Bins;
     double Mean = 0.0;
-    double Peak = 0.0;          // the tallest bar
+    double Peak = 0.0; // the tallest bar
 
     bool operator==(const TReadingHistogram &) const = default;
 };

@@ -16,8 +16,8 @@ std::string SeriesCsvText(const TSeriesResult &result)
     text += '\n';
     for (const TExperiment &e : result.Experiments) {
         text += std::to_string(e.Index) + ',' + std::to_string(e.Samples) + ','
-                + std::to_string(e.Start) + ',' + std::to_string(e.Stream) + ','
-                + SeriesNumberText(e.RmsValue) + ',' + SeriesNumberText(e.PdfAtLevel) + '\n';
+            + std::to_string(e.Start) + ',' + std::to_string(e.Stream) + ','
+            + SeriesNumberText(e.RmsValue) + ',' + SeriesNumberText(e.PdfAtLevel) + '\n';
     }
     return text;
 }

@@ -48,8 +48,7 @@ TSeriesRequest smallRequest()
 }
 
 // Closes whatever modal dialog of the given type comes up, as often as one does.
-template<class TDialog>
-QTimer *closeEach(QObject *owner, int *count = nullptr)
+template<class TDialog> QTimer *closeEach(QObject *owner, int *count = nullptr)
 {
     auto *timer = new QTimer(owner);
     QObject::connect(timer, &QTimer::timeout, owner, [count] {
@@ -187,8 +186,9 @@ private slots:
         const TSeriesRequest r = SeriesRequestFor(*form, dialog, 555);
         QCOMPARE(r.Runs, 100);
         QCOMPARE(r.Start, fromClock ? std::uint64_t(555) : std::uint64_t(123456789012345));
-        QCOMPARE(r.Lengths, allLengths ? std::vector<int>({10000, 25000, 50000, 75000, 100000})
-                                       : std::vector<int> {75000});
+        QCOMPARE(r.Lengths,
+                 allLengths ? std::vector<int>({10000, 25000, 50000, 75000, 100000})
+                            : std::vector<int> {75000});
         QCOMPARE(r.Gain, form->Gain());
         QCOMPARE(r.Level, form->Level());
         QCOMPARE(r.Interval, form->Interval());
@@ -277,8 +277,8 @@ private slots:
         QCOMPARE(shown.Experiments.size(), std::size_t(10));
         QCOMPARE(window.Request().Start, std::uint64_t(31));
 
-        SetSeriesRunHook([](const TBench &, const TSeriesRequest &, TSeriesControl *)
-                             -> TSeriesResult { throw std::bad_alloc(); });
+        SetSeriesRunHook([](const TBench &, const TSeriesRequest &,
+                            TSeriesControl *) -> TSeriesResult { throw std::bad_alloc(); });
         TMessageRecorder recorder;
         QTimer::singleShot(0, &dialog, accept);
         RunSeriesCommand(*form);

@@ -137,8 +137,8 @@ private slots:
     {
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<QString>("fault");
-        QTest::newRow("too few runs") << QStringList {"--series", "9"}
-                                      << "--series 9 — допустимо целое число от 10 до 10000";
+        QTest::newRow("too few runs")
+            << QStringList {"--series", "9"} << "--series 9 — допустимо целое число от 10 до 10000";
         QTest::newRow("too many runs") << QStringList {"--series", "10001"}
                                        << "--series 10001 — допустимо целое число от 10 до 10000";
         QTest::newRow("not a number") << QStringList {"--series", "1e3"}

@@ -77,12 +77,18 @@ void expectConsistent(const TSeriesResult &result, const TSeriesRequest &r)
 
 TEST(Series, SampleStatistics)
 {
-    struct Row { const char *name; std::vector<double> values; TSampleStats expected; };
+    struct Row
+    {
+        const char *name;
+        std::vector<double> values;
+        TSampleStats expected;
+    };
     const Row rows[] = {
         {"empty", {}, {0.0, 0.0, 0.0}},
         {"one reading", {2.5}, {2.5, 0.0, 0.0}},
         {"equal readings", {0.7, 0.7, 0.7}, {0.7, 0.0, 0.0}},
-        {"four readings", {1.0, 2.0, 3.0, 4.0},
+        {"four readings",
+         {1.0, 2.0, 3.0, 4.0},
          {2.5, std::sqrt(5.0 / 3.0), std::sqrt(5.0 / 3.0) / 2.0}},
     };
     for (const Row &row : rows) {
@@ -137,7 +143,12 @@ TEST(Series, ExperimentIsASingleRunWithItsEngine)
     const TSeriesRequest r = request(10, {10000, 50000}, 99);
     const TSeriesResult series = RunSeries(bench, r);
     ASSERT_EQ(series.Experiments.size(), 20u);
-    struct Row { const char *name; int lengthIndex; int index; };
+    struct Row
+    {
+        const char *name;
+        int lengthIndex;
+        int index;
+    };
     const Row rows[] = {{"first", 0, 0}, {"last of N 10000", 0, 9}, {"N 50000, k 3", 1, 3}};
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);

@@ -26,7 +26,12 @@ TEST(SeriesPlans, ReadingHistogram)
     std::vector<double> hundred;
     for (int i = 0; i < 100; ++i)
         hundred.push_back(0.5 + 0.01 * i);
-    struct Row { const char *name; std::vector<double> readings; int bins; };
+    struct Row
+    {
+        const char *name;
+        std::vector<double> readings;
+        int bins;
+    };
     const Row rows[] = {
         {"a hundred readings", hundred, 10},
         {"few readings: five bars at least", {1.0, 2.0, 4.0}, 5},
@@ -74,7 +79,12 @@ TEST(SeriesPlans, ScatterCurve)
     const TScatterCurve pdf = PlanScatterCurve(summaries, srPdf);
     EXPECT_EQ(pdf.Values[0], 0.006 * 100.0);
 
-    struct Row { const char *name; double n; double value; };
+    struct Row
+    {
+        const char *name;
+        double n;
+        double value;
+    };
     const Row rows[] = {
         {"before the first point", 5000, rms.Values[0]},
         {"first point", 10000, rms.Values[0]},
