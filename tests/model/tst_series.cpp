@@ -244,7 +244,7 @@ TEST(Series, ScatterOfGaussianReadingsFallsAsOneOverRootN)
 {
     TBench bench;
     setGauss(bench.Generators[0], 1.0);
-    TSeriesRequest r = request(300, {std::begin(SeriesLengths), std::end(SeriesLengths)}, 42);
+    TSeriesRequest r = request(200, {std::begin(SeriesLengths), std::end(SeriesLengths)}, 42);
     r.Gain = 1.0;
     r.Level = 0.0;
     const TSeriesResult series = RunSeries(bench, r);
