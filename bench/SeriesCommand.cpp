@@ -1,9 +1,11 @@
 #include "SeriesCommand.h"
 
+#include "Forms.h"
 #include "Messages.h"
 #include "SeriesResults.h"
 #include "Unit1.h"
 #include "UnitSeries.h"
+#include "UnitTurn.h"
 
 #include <QAction>
 #include <QElapsedTimer>
@@ -164,6 +166,10 @@ TFormSeriesResults &SeriesResultsWindow(TForm1 &form)
 void RunSeriesCommand(TForm1 &form)
 {
     TFormSeries &dialog = SeriesDialog(form);
+    // With the bench's repeatable seed set, the series starts from it unless the student
+    // chooses otherwise.
+    if (const TFormTurn *settings = Forms().FormTurn; settings && settings->Seed)
+        dialog.SetStart(false, *settings->Seed);
     dialog.exec();
     if (!dialog.Accepted)
         return;

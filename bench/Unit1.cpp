@@ -12,6 +12,7 @@
 #include "Schematic.h"
 #include "ScreenCursor.h"
 #include "SeriesCommand.h"
+#include "SetupCommands.h"
 #include "UnitAmplifier.h"
 #include "UnitGenerator.h"
 #include "UnitIPV.h"
@@ -107,6 +108,7 @@ TForm1::TForm1(QWidget *parent)
     createStatusBar();
     connectDialogCommands();
     connectViewCommands();
+    CreateSetupCommands(*this);
 
     m_zoomM = 1;
     m_zoomD = 1;
@@ -497,6 +499,7 @@ void TForm1::RunBench()
     setStatusText(1, StateRunning);
     StatusPanel(1)->repaint();
 
+    PrepareBenchRun(*this);
     m_bench.ComputeRealization(Gain());
     setReading(Label1, QString::fromStdString(FormatReading(RmsDecimals(), m_bench.RmsValue)));
     m_bench.EstimateAtLevel(Level(), Interval());

@@ -13,6 +13,7 @@
 #include "SeriesResults.h"
 #include "SeriesTable.h"
 #include "UnitSeries.h"
+#include "UnitTurn.h"
 #include "Views.h"
 
 #include <QAction>
@@ -133,6 +134,18 @@ private slots:
         QCOMPARE(dialog.Button1->text(), QStringLiteral("Пуск"));
         QCOMPARE(dialog.Button2->text(), QStringLiteral("Отмена"));
         QCOMPARE(&SeriesDialog(*form), &dialog);
+    }
+
+    // The bench's repeatable seed is the start the dialog opens with.
+    void repeatableSeedIsTheDefaultStart()
+    {
+        TFormSeries &dialog = SeriesDialog(*form);
+        Forms().FormTurn->Seed = 4242u;
+        QTimer::singleShot(0, &dialog, [&dialog] { dialog.Button2->click(); });
+        RunSeriesCommand(*form);
+        QVERIFY(!dialog.StartFromClock());
+        QCOMPARE(dialog.StartValue(), std::uint64_t(4242));
+        QCOMPARE(SeriesRequestFor(*form, dialog, 1).Start, std::uint64_t(4242));
     }
 
     void runsField_data()
