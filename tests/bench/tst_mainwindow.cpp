@@ -232,6 +232,7 @@ private slots:
                  << bench + QStringLiteral("/Индикаторы/Индикатор ИПВ...")
                  << bench + QStringLiteral("/Индикаторы/Индикатор СКО...")
                  << bench + QStringLiteral("/-") << bench + QStringLiteral("/Настройки...")
+                 << bench + QStringLiteral("/Статистика...")
                  << bench + QStringLiteral("/Серия опытов...");
         for (const char *item :
              {"Авто", "25%", "50%", "75%", "100%", "125%", "150%", "200%", "400%"})

@@ -93,7 +93,7 @@ private slots:
         form = nullptr;
     }
 
-    void menuItemFollowsTheSettings()
+    void menuItemFollowsTheStatistics()
     {
         QMenu *bench = nullptr;
         for (QAction *top : form->menuBar()->actions()) {
@@ -103,8 +103,10 @@ private slots:
         QVERIFY(bench);
         const QList<QAction *> items = bench->actions();
         const qsizetype settings = items.indexOf(form->N24);
-        QVERIFY(settings >= 0 && settings + 1 < items.size());
-        QCOMPARE(items[settings + 1]->text(), QStringLiteral("Серия опытов..."));
+        QVERIFY(settings >= 0 && settings + 2 < items.size());
+        QCOMPARE(items[settings + 1]->text(), QStringLiteral("Статистика..."));
+        QCOMPARE(items[settings + 2]->text(), QStringLiteral("Серия опытов..."));
+        const qsizetype series = settings + 2;
 
         // The item opens the dialog; "Отмена" ends the command without a series.
         int runs = 0;
@@ -114,7 +116,7 @@ private slots:
         });
         TFormSeries &dialog = SeriesDialog(*form);
         QTimer::singleShot(0, &dialog, [&dialog] { dialog.Button2->click(); });
-        items[settings + 1]->trigger();
+        items[series]->trigger();
         QVERIFY(!dialog.Accepted);
         QCOMPARE(runs, 0);
     }
