@@ -1,16 +1,21 @@
 // The batch mode's series of experiments: --series M [--all-n] [--threads K] [--series-csv
 // OUT.csv] runs M experiments per sample count from the run's seed, adds the table to the JSON
-// ("series") and writes every experiment as CSV; the same RunSeries the window calls.
+// ("series", with the theory's expected readings and the bias of the means in standard errors)
+// and writes every experiment as CSV; the same RunSeries the window calls.
 #include "BatchExtensions.h"
 #include "BatchMode.h"
 #include "Series.h"
 #include "SeriesTable.h"
+#include "SeriesTheory.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
 #include <QRegularExpression>
 
+#include <cmath>
 #include <iterator>
 #include <new>
 #include <optional>
@@ -87,19 +92,31 @@ TSeriesRequest requestOf(const TBatchContext &context)
     return request;
 }
 
-QJsonArray seriesJson(const TSeriesResult &result)
+QJsonValue number(double value)
+{
+    return std::isfinite(value) ? QJsonValue(value) : QJsonValue(QJsonValue::Null);
+}
+
+QJsonArray seriesJson(const TSeriesResult &result,
+                      const std::vector<TSeriesExpectation> &expectations)
 {
     QJsonArray rows;
-    for (const TSeriesSummary &s : result.Summaries) {
+    for (std::size_t at = 0; at < result.Summaries.size(); ++at) {
+        const TSeriesSummary &s = result.Summaries[at];
+        const TSeriesExpectation &e = expectations[at];
         rows.append(QJsonObject {
             {QStringLiteral("samples"), s.Samples},
             {QStringLiteral("runs"), s.Runs},
             {QStringLiteral("rms_mean_mV"), s.Rms.Mean},
             {QStringLiteral("rms_sd_mV"), s.Rms.Sd},
             {QStringLiteral("rms_se_mV"), s.Rms.Se},
+            {QStringLiteral("rms_expected_mV"), number(e.Rms)},
+            {QStringLiteral("rms_bias_se"), number(e.RmsBias)},
             {QStringLiteral("ipv_mean_per_mV"), s.Pdf.Mean},
             {QStringLiteral("ipv_sd_per_mV"), s.Pdf.Sd},
             {QStringLiteral("ipv_se_per_mV"), s.Pdf.Se},
+            {QStringLiteral("ipv_expected_per_mV"), number(e.Pdf)},
+            {QStringLiteral("ipv_bias_se"), number(e.PdfBias)},
         });
     }
     return rows;
@@ -109,13 +126,16 @@ QString run(TBatchContext &context)
 {
     if (!context.Parser.isSet(SeriesOption))
         return {};
+    const TSeriesRequest request = requestOf(context);
     TSeriesResult result;
+    std::vector<TSeriesExpectation> expectations;
     try {
-        result = RunSeries(context.Bench, requestOf(context));
+        result = RunSeries(context.Bench, request);
+        expectations = SeriesExpectations(context.Bench, request, result.Summaries);
     } catch (const std::bad_alloc &) {
         return QStringLiteral("недостаточно памяти для серии опытов");
     }
-    context.Output.insert(QStringLiteral("series"), seriesJson(result));
+    context.Output.insert(QStringLiteral("series"), seriesJson(result, expectations));
     if (!context.Parser.isSet(SeriesCsvOption))
         return {};
     return WriteOutputFile(context.Parser.value(SeriesCsvOption),

@@ -36,7 +36,7 @@ constexpr int ProgressPollMs = 50;
 
 struct TOutcome
 {
-    TSeriesResult Result;
+    TSeriesOutcome Series;
     bool OutOfMemory = false;
 };
 
@@ -60,8 +60,8 @@ QString SeriesProgressText(int done, int total, long long elapsedMs)
     return text;
 }
 
-std::optional<TSeriesResult> RunSeriesWithProgress(QWidget *owner, const TBench &bench,
-                                                   const TSeriesRequest &request)
+std::optional<TSeriesOutcome> RunSeriesWithProgress(QWidget *owner, const TBench &bench,
+                                                    const TSeriesRequest &request)
 {
     const int total = SeriesTotal(request);
     // Shared with the worker, which may outlive this frame only if the wait below is cut short.
@@ -79,7 +79,10 @@ std::optional<TSeriesResult> RunSeriesWithProgress(QWidget *owner, const TBench 
         future = QtConcurrent::run([prototype, request, run, control] {
             TOutcome outcome;
             try {
-                outcome.Result = run(*prototype, request, control.get());
+                outcome.Series.Result = run(*prototype, request, control.get());
+                // The theory too is computed off the user interface thread.
+                outcome.Series.Expectations
+                    = SeriesExpectations(*prototype, request, outcome.Series.Result.Summaries);
             } catch (const std::bad_alloc &) {
                 outcome.OutOfMemory = true;
             }
@@ -132,7 +135,7 @@ std::optional<TSeriesResult> RunSeriesWithProgress(QWidget *owner, const TBench 
         ShowMessage(OutOfMemory);
         return std::nullopt;
     }
-    return std::move(outcome.Result);
+    return std::move(outcome.Series);
 }
 
 TSeriesRequest SeriesRequestFor(const TForm1 &form, const TFormSeries &dialog,
@@ -175,11 +178,12 @@ void RunSeriesCommand(TForm1 &form)
         return;
     const TSeriesRequest request
         = SeriesRequestFor(form, dialog, static_cast<std::uint64_t>(std::time(nullptr)));
-    const std::optional<TSeriesResult> result = RunSeriesWithProgress(&form, form.Bench(), request);
-    if (!result)
+    const std::optional<TSeriesOutcome> outcome
+        = RunSeriesWithProgress(&form, form.Bench(), request);
+    if (!outcome)
         return;
     TFormSeriesResults &window = SeriesResultsWindow(form);
-    window.SetResult(*result, request);
+    window.SetResult(outcome->Result, request, outcome->Expectations);
     window.exec();
 }
 

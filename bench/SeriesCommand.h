@@ -4,12 +4,14 @@
 #pragma once
 
 #include "Series.h"
+#include "SeriesTheory.h"
 
 #include <QString>
 
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QAction;
 class QMenu;
@@ -27,11 +29,18 @@ TSeriesRunHook SetSeriesRunHook(TSeriesRunHook hook);
 // "Опыт k из M", then the remaining time once an experiment has finished.
 QString SeriesProgressText(int done, int total, long long elapsedMs);
 
+// A series and the theory beside its rows.
+struct TSeriesOutcome
+{
+    TSeriesResult Result;
+    std::vector<TSeriesExpectation> Expectations;
+};
+
 // Runs the series of request on a copy of bench through the thread pool while a progress
-// dialog owned by owner is shown; "Отмена" keeps the experiments finished so far. Nothing when
-// the buffers cannot be allocated ("Недостаточно памяти." is shown).
-std::optional<TSeriesResult> RunSeriesWithProgress(QWidget *owner, const TBench &bench,
-                                                   const TSeriesRequest &request);
+// dialog owned by owner is shown, then its theory; "Отмена" keeps the experiments finished so
+// far. Nothing when the buffers cannot be allocated ("Недостаточно памяти." is shown).
+std::optional<TSeriesOutcome> RunSeriesWithProgress(QWidget *owner, const TBench &bench,
+                                                    const TSeriesRequest &request);
 
 // The request of the dialog's choices for form's bench, its gain and its ИПВ meter; clockStart
 // stands for "от часов".

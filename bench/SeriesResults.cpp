@@ -16,6 +16,7 @@
 #include <QTableWidget>
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 #include <utility>
 
@@ -42,9 +43,13 @@ const char *const ColumnTitles[] = {
     "СКО, мВ\nсреднее",
     "СКО, мВ\nст. откл.",
     "СКО, мВ\nст. ошибка",
+    "СКО, мВ\nтеория",
+    "СКО: смещение,\nст. ошибок",
     "ИПВ, 1/мВ\nсреднее",
     "ИПВ, 1/мВ\nст. откл.",
     "ИПВ, 1/мВ\nст. ошибка",
+    "ИПВ, 1/мВ\nтеория",
+    "ИПВ: смещение,\nст. ошибок",
 };
 constexpr int ColumnCount = static_cast<int>(std::size(ColumnTitles));
 
@@ -103,14 +108,25 @@ QString SeriesCellText(double value)
     return text;
 }
 
+QString SeriesBiasText(double bias)
+{
+    if (!std::isfinite(bias))
+        return QStringLiteral("—");
+    QString text = QString::fromStdString(PrintfFixed(bias, 2));
+    const qsizetype point = text.indexOf(QLatin1Char('.'));
+    if (point >= 0)
+        text[point] = QLatin1Char(',');
+    return text;
+}
+
 TFormSeriesResults::TFormSeriesResults(QWidget *parent)
-    : TBenchDialog(parent, 700, 300, bdCloseBox)
+    : TBenchDialog(parent, 900, 300, bdCloseBox)
 {
     setObjectName(QStringLiteral("FormSeriesResults"));
     setWindowTitle(QStringLiteral("Серия опытов"));
 
-    Label1 = Place(new QLabel(this), "Label1", 8, 8, 684, 17);
-    TableSummary = Place(new QTableWidget(0, ColumnCount, this), "TableSummary", 8, 32, 684, 190);
+    Label1 = Place(new QLabel(this), "Label1", 8, 8, 884, 17);
+    TableSummary = Place(new QTableWidget(0, ColumnCount, this), "TableSummary", 8, 32, 884, 190);
     QStringList titles;
     for (const char *title : ColumnTitles)
         titles << QString::fromUtf8(title);
@@ -131,7 +147,7 @@ TFormSeriesResults::TFormSeriesResults(QWidget *parent)
     ButtonRmsScatter = button("ButtonRmsScatter", "Разброс СКО × √N...", 8, 266);
     ButtonPdfScatter = button("ButtonPdfScatter", "Разброс ИПВ × √N...", 176, 266);
     ButtonSave = button("ButtonSave", "Сохранить таблицу...", 364, 232);
-    ButtonClose = button("ButtonClose", "Закрыть", 532, 266);
+    ButtonClose = button("ButtonClose", "Закрыть", 732, 266);
 
     DiagramSeries = new TDiagramIncrease(this);
     DiagramSeries->setObjectName(QStringLiteral("DiagramSeries"));
@@ -145,10 +161,12 @@ TFormSeriesResults::TFormSeriesResults(QWidget *parent)
     connect(ButtonClose, &QPushButton::clicked, this, [this] { accept(); });
 }
 
-void TFormSeriesResults::SetResult(const TSeriesResult &result, const TSeriesRequest &request)
+void TFormSeriesResults::SetResult(const TSeriesResult &result, const TSeriesRequest &request,
+                                   const std::vector<TSeriesExpectation> &expectations)
 {
     m_result = result;
     m_request = request;
+    m_expectations = expectations;
     const int total = SeriesTotal(request);
     QString text = QStringLiteral("Начальное значение %1. Выполнено опытов: %2 из %3.")
                        .arg(request.Start)
@@ -160,11 +178,24 @@ void TFormSeriesResults::SetResult(const TSeriesResult &result, const TSeriesReq
 
     TableSummary->setRowCount(static_cast<int>(result.Summaries.size()));
     for (int row = 0; row < TableSummary->rowCount(); ++row) {
-        const TSeriesSummary &s = result.Summaries[static_cast<std::size_t>(row)];
+        const auto at = static_cast<std::size_t>(row);
+        const TSeriesSummary &s = result.Summaries[at];
+        // A row without its theory (none was computed) leaves those cells empty.
+        const bool theory = at < expectations.size();
+        const TSeriesExpectation e = theory ? expectations[at] : TSeriesExpectation();
         const QString cells[ColumnCount] = {
-            QString::number(s.Samples), QString::number(s.Runs),  SeriesCellText(s.Rms.Mean),
-            SeriesCellText(s.Rms.Sd),   SeriesCellText(s.Rms.Se), SeriesCellText(s.Pdf.Mean),
-            SeriesCellText(s.Pdf.Sd),   SeriesCellText(s.Pdf.Se),
+            QString::number(s.Samples),
+            QString::number(s.Runs),
+            SeriesCellText(s.Rms.Mean),
+            SeriesCellText(s.Rms.Sd),
+            SeriesCellText(s.Rms.Se),
+            theory ? SeriesCellText(e.Rms) : QString(),
+            theory ? SeriesBiasText(e.RmsBias) : QString(),
+            SeriesCellText(s.Pdf.Mean),
+            SeriesCellText(s.Pdf.Sd),
+            SeriesCellText(s.Pdf.Se),
+            theory ? SeriesCellText(e.Pdf) : QString(),
+            theory ? SeriesBiasText(e.PdfBias) : QString(),
         };
         for (int column = 0; column < ColumnCount; ++column) {
             auto *item = new QTableWidgetItem(cells[column]);

@@ -27,6 +27,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <limits>
 #include <new>
 
 namespace {
@@ -221,9 +222,13 @@ private slots:
         const pcg32 engine = Random31Engine;
 
         const TSeriesRequest r = smallRequest();
-        const std::optional<TSeriesResult> result = RunSeriesWithProgress(form, form->Bench(), r);
-        QVERIFY(result);
+        const std::optional<TSeriesOutcome> outcome = RunSeriesWithProgress(form, form->Bench(), r);
+        QVERIFY(outcome);
+        const TSeriesResult *result = &outcome->Result;
         QVERIFY(!result->Cancelled);
+        QCOMPARE(outcome->Expectations.size(), result->Summaries.size());
+        QCOMPARE(outcome->Expectations[1].Pdf,
+                 SeriesExpectations(form->Bench(), r, result->Summaries)[1].Pdf);
         QCOMPARE(result->Experiments.size(), std::size_t(20));
         QVERIFY(*result == RunSeries(form->Bench(), r));
         QVERIFY(Random31Engine == engine);
@@ -251,9 +256,10 @@ private slots:
             }
         });
         watch.start(5);
-        const std::optional<TSeriesResult> result = RunSeriesWithProgress(form, form->Bench(), r);
+        const std::optional<TSeriesOutcome> outcome = RunSeriesWithProgress(form, form->Bench(), r);
         watch.stop();
-        QVERIFY(result);
+        QVERIFY(outcome);
+        const TSeriesResult *result = &outcome->Result;
         QVERIFY(result->Cancelled);
         QVERIFY(result->Experiments.size() >= 2);
         QVERIFY(result->Experiments.size() < 200);
@@ -318,7 +324,16 @@ private slots:
         QCOMPARE(window.TableSummary->item(1, 0)->text(), QStringLiteral("25000"));
         QCOMPARE(window.TableSummary->item(1, 1)->text(), QStringLiteral("10"));
         QCOMPARE(window.TableSummary->item(1, 2)->text(), SeriesCellText(second.Rms.Mean));
-        QCOMPARE(window.TableSummary->item(1, 7)->text(), SeriesCellText(second.Pdf.Se));
+        QCOMPARE(window.TableSummary->item(1, 9)->text(), SeriesCellText(second.Pdf.Se));
+        // Without the theory its columns stay empty; with it, the expected value and the bias.
+        QVERIFY(window.TableSummary->item(1, 5)->text().isEmpty());
+        const std::vector<TSeriesExpectation> theory
+            = SeriesExpectations(form->Bench(), r, result.Summaries);
+        window.SetResult(result, r, theory);
+        QCOMPARE(window.TableSummary->item(1, 5)->text(), SeriesCellText(theory[1].Rms));
+        QCOMPARE(window.TableSummary->item(1, 6)->text(), SeriesBiasText(theory[1].RmsBias));
+        QCOMPARE(window.TableSummary->item(1, 10)->text(), SeriesCellText(theory[1].Pdf));
+        QCOMPARE(window.TableSummary->item(1, 11)->text(), SeriesBiasText(theory[1].PdfBias));
         QVERIFY(window.ButtonRmsScatter->isEnabled());
 
         window.TableSummary->selectRow(1);
@@ -389,6 +404,25 @@ private slots:
             QCOMPARE(recorder.errors, QStringList {BmpWriteFailedMessage(name)});
             QVERIFY(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
         }
+    }
+
+    void biasText_data()
+    {
+        QTest::addColumn<double>("bias");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("positive") << 0.4912 << QStringLiteral("0,49");
+        QTest::newRow("negative") << -2.0 << QStringLiteral("-2,00");
+        QTest::newRow("no scatter, other mean")
+            << std::numeric_limits<double>::infinity() << QStringLiteral("—");
+        QTest::newRow("not a number")
+            << std::numeric_limits<double>::quiet_NaN() << QStringLiteral("—");
+    }
+
+    void biasText()
+    {
+        QFETCH(double, bias);
+        QFETCH(QString, text);
+        QCOMPARE(SeriesBiasText(bias), text);
     }
 
     void progressText_data()

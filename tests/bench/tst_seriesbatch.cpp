@@ -6,6 +6,7 @@
 #include "BatchMode.h"
 #include "Series.h"
 #include "SeriesTable.h"
+#include "SeriesTheory.h"
 #include "SetupFile.h"
 
 #include <QFile>
@@ -114,6 +115,8 @@ private slots:
         request.Level = inputs.Level;
         request.Interval = inputs.Interval;
         const TSeriesResult expected = RunSeries(bench, request);
+        const std::vector<TSeriesExpectation> theory
+            = SeriesExpectations(bench, request, expected.Summaries);
 
         const QJsonArray rows = run.json.value(QStringLiteral("series")).toArray();
         QCOMPARE(rows.size(), 5);
@@ -128,6 +131,11 @@ private slots:
             QCOMPARE(row.value(QStringLiteral("ipv_mean_per_mV")).toDouble(), s.Pdf.Mean);
             QCOMPARE(row.value(QStringLiteral("ipv_sd_per_mV")).toDouble(), s.Pdf.Sd);
             QCOMPARE(row.value(QStringLiteral("ipv_se_per_mV")).toDouble(), s.Pdf.Se);
+            const TSeriesExpectation &e = theory[static_cast<std::size_t>(i)];
+            QCOMPARE(row.value(QStringLiteral("rms_expected_mV")).toDouble(), e.Rms);
+            QCOMPARE(row.value(QStringLiteral("rms_bias_se")).toDouble(), e.RmsBias);
+            QCOMPARE(row.value(QStringLiteral("ipv_expected_per_mV")).toDouble(), e.Pdf);
+            QCOMPARE(row.value(QStringLiteral("ipv_bias_se")).toDouble(), e.PdfBias);
         }
         QCOMPARE(run.json.value(QStringLiteral("seed")).toInt(), 7);
         QCOMPARE(readAll(csv).toStdString(), SeriesCsvText(expected));

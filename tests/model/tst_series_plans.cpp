@@ -1,14 +1,16 @@
 // The numbers of the series' views and its CSV table: the histogram of the readings (area 1,
 // the highest reading in the last bar, readings that do not scatter), the SD × √N curve and
-// the text of the table.
+// the text of the table, and the theory beside the means.
 #include "SeriesPlans.h"
 #include "SeriesTable.h"
+#include "SeriesTheory.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <numeric>
 #include <string>
 
@@ -113,4 +115,53 @@ TEST(SeriesTable, CsvText)
     EXPECT_EQ(SeriesCsvText(TSeriesResult()), std::string(SeriesCsvHeader) + "\n");
     for (double v : {0.1, 2.0 / 3.0, 123456789.125, 5e-324})
         EXPECT_EQ(std::strtod(SeriesNumberText(v).c_str(), nullptr), v);
+}
+
+TEST(SeriesTheory, BiasInStandardErrors)
+{
+    struct Row
+    {
+        const char *name;
+        double mean, expected, se, bias;
+    };
+    const Row rows[] = {
+        {"above", 1.02, 1.0, 0.01, 2.0},
+        {"below", 0.99, 1.0, 0.005, -2.0},
+        {"no scatter, same mean", 0.7, 0.7, 0.0, 0.0},
+        {"no scatter, higher mean", 0.8, 0.7, 0.0, std::numeric_limits<double>::infinity()},
+        {"no scatter, lower mean", 0.6, 0.7, 0.0, -std::numeric_limits<double>::infinity()},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        const double bias = BiasInStandardErrors(row.mean, row.expected, row.se);
+        if (std::isinf(row.bias))
+            EXPECT_EQ(bias, row.bias);
+        else
+            EXPECT_NEAR(bias, row.bias, 1e-12);
+    }
+}
+
+// Gaussian noise: the means of both readings lie within a few standard errors of the theory.
+TEST(SeriesTheory, GaussianMeansAgreeWithTheTheory)
+{
+    TBench bench;
+    bench.Generators[2].Kind = gkGaussNoise;
+    bench.Generators[2].Sigma = 2.0;
+    TSeriesRequest request;
+    request.Runs = 40;
+    request.Lengths = {10000, 50000};
+    request.Start = 5;
+    request.Level = 1.0;
+    const TSeriesResult series = RunSeries(bench, request);
+    const std::vector<TSeriesExpectation> rows
+        = SeriesExpectations(bench, request, series.Summaries);
+    ASSERT_EQ(rows.size(), 2u);
+    for (const TSeriesExpectation &row : rows) {
+        SCOPED_TRACE(row.Samples);
+        EXPECT_GT(row.Rms, 0.0);
+        EXPECT_GT(row.Pdf, 0.0);
+        EXPECT_LT(std::fabs(row.RmsBias), 4.0);
+        EXPECT_LT(std::fabs(row.PdfBias), 4.0);
+    }
+    EXPECT_EQ(rows[1].Samples, 50000);
 }
