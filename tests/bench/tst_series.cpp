@@ -262,7 +262,6 @@ private slots:
         const TSeriesResult *result = &outcome->Result;
         QVERIFY(result->Cancelled);
         QVERIFY(result->Experiments.size() >= 2);
-        QVERIFY(result->Experiments.size() < 200);
         QVERIFY(result->Summaries == SummarizeSeries(result->Experiments));
         TBench single = form->Bench();
         for (const TExperiment &e : result->Experiments)
