@@ -63,7 +63,8 @@ TExperiment RunExperiment(TBench &bench, const TSeriesRequest &request, int leng
     experiment.Stream = SeriesStream(request, lengthIndex, index);
     pcg32 engine(experiment.Start, experiment.Stream);
     bench.RealizationLength = experiment.Samples;
-    bench.ComputeRealization(request.Gain, engine);
+    // The experiment is itself one task of the pool: its run stays on this thread.
+    bench.ComputeRealization(request.Gain, engine, TRunThreads::Single);
     experiment.RmsValue = bench.RmsValue;
     experiment.PdfAtLevel = bench.EstimateAtLevel(request.Level, request.Interval);
     return experiment;
