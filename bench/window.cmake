@@ -10,4 +10,7 @@ list(APPEND BENCHUI_SOURCES
     ${CMAKE_CURRENT_SOURCE_DIR}/Startup.h ${CMAKE_CURRENT_SOURCE_DIR}/Startup.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/Unit1.h ${CMAKE_CURRENT_SOURCE_DIR}/Unit1.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/Unit1Zoom.cpp
+    # Getting the results out: picture and reading exports, the lab report.
+    ${CMAKE_CURRENT_SOURCE_DIR}/ResultsExport.h ${CMAKE_CURRENT_SOURCE_DIR}/ResultsExport.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/LabReport.h ${CMAKE_CURRENT_SOURCE_DIR}/LabReport.cpp
 )

@@ -212,6 +212,10 @@ private slots:
         QStringList expected {
             QStringLiteral("Файл/Сохранить схему лабораторной установки..."),
             QStringLiteral("Файл/Копировать схему лабораторной установки"),
+            QStringLiteral("Файл/Экспорт схемы..."),
+            QStringLiteral("Файл/Копировать показания"),
+            QStringLiteral("Файл/-"),
+            QStringLiteral("Файл/Отчёт о работе..."),
             bench + QStringLiteral("/Пуск"),
             bench + QStringLiteral("/Построить гистограмму"),
             bench + QStringLiteral("/-"),

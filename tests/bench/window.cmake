@@ -8,4 +8,5 @@ list(APPEND TESTS_BENCH_SOURCES
     ${CMAKE_CURRENT_SOURCE_DIR}/tst_schematic.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/tst_hello.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/tst_benchapplication.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/tst_resultsexport.cpp
 )

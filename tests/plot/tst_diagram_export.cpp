@@ -17,9 +17,7 @@
 #include <QFile>
 #include <QLocale>
 #include <QPainter>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -142,19 +140,6 @@ QStringList svgTexts(const QByteArray &svg)
     return texts;
 }
 
-QString toolPath(const char *name)
-{
-    return QStandardPaths::findExecutable(QString::fromLatin1(name));
-}
-
-QString pdfText(const QString &file)
-{
-    QProcess p;
-    p.start(toolPath("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 // Answers the save dialogs with a name and a filter.
 class TDialogAnswer
 {
@@ -275,30 +260,21 @@ private slots:
             QVERIFY2(texts.contains(QString::fromStdString(label)), label.c_str());
     }
 
-    void pdfHoldsTheText()
+    // One page of the plot's size with its fonts embedded (poppler reads the text of such files
+    // in the report's tests, which run the tools outside valgrind).
+    void pdfIsOnePageOfThePlotsSize()
     {
-        if (toolPath("pdftotext").isEmpty() || toolPath("pdfinfo").isEmpty())
-            QSKIP("poppler-utils are not installed");
         TLoadedPlot plot(true);
         TDiagram &d = *plot.d;
-        QTemporaryDir dir;
-        const QString name = dir.filePath(QStringLiteral("plot.pdf"));
-        QVERIFY(SavePictureFile({name, pfPdf}, d.size(),
-                                [&d](QPainter &p) { d.RenderPrint(p, d.size()); },
-                                d.GetNameDiagram()));
-        QProcess info;
-        info.start(toolPath("pdfinfo"), {name});
-        QVERIFY(info.waitForFinished(30000));
-        QCOMPARE(info.exitCode(), 0);
-        const QString infoText = QString::fromUtf8(info.readAllStandardOutput());
-        QVERIFY(infoText.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))));
-        QVERIFY2(infoText.contains(
-                     QRegularExpression(QStringLiteral("Page size:\\s+480 x 315 pts"))),
-                 qPrintable(infoText));
-        const QString text = pdfText(name);
-        QVERIFY2(text.contains(QStringLiteral("Осциллограф")), qPrintable(text));
-        QVERIFY(text.contains(QStringLiteral("t,мс")));
-        QVERIFY(text.contains(QString::fromStdString(d.GetLastPlan().y.labels.back())));
+        const QByteArray pdf = RenderPictureFile(
+            pfPdf, d.size(), [&d](QPainter &p) { d.RenderPrint(p, d.size()); },
+            d.GetNameDiagram());
+        QVERIFY(pdf.startsWith("%PDF-"));
+        QCOMPARE(pdf.count("/Type /Page\n"), 1);
+        QVERIFY(QRegularExpression(QStringLiteral("/MediaBox \\[0 0 480(\\.0*)? 315(\\.0*)?\\]"))
+                    .match(QString::fromLatin1(pdf))
+                    .hasMatch());
+        QVERIFY(pdf.contains("/FontFile2"));
     }
 
     void windowItems()
