@@ -4,7 +4,7 @@
 #include "EditFloatUnit.h"
 #include "Forms.h"
 #include "LabReport.h"
-#include "NumberText.h"
+#include "ReportDocument.h"
 #include "PictureExport.h"
 #include "Schematic.h"
 #include "Unit1.h"
@@ -12,49 +12,9 @@
 #include "UnitIPV.h"
 
 #include <QAction>
-#include <QFont>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
-
-namespace {
-
-// The reading labels sit in the panel one pixel right of and two below the picture's origin.
-constexpr QPoint PictureOrigin(1, 2);
-
-void readingText(QPainter &p, const QRect &panelRect, const QString &text)
-{
-    if (text.isEmpty())
-        return;
-    QFont font(QStringLiteral("Times New Roman"));
-    font.setPixelSize(16);
-    font.setBold(true);
-    font.setItalic(true);
-    p.setFont(font);
-    p.setPen(Qt::black);
-    p.drawText(panelRect.translated(-PictureOrigin), Qt::AlignCenter, text);
-}
-
-// A number of a setting with the decimal comma of the readings.
-QString commaNumber(double v)
-{
-    QString s = QString::fromStdString(PrintfG(v));
-    s.replace(QLatin1Char('.'), QLatin1Char(','));
-    return s;
-}
-
-} // namespace
-
-void PaintSchematicWithReadings(QPainter &painter, const QString &rms, const QString &ipv)
-{
-    painter.save();
-    painter.fillRect(QRect(QPoint(0, 0), SchematicPictureSize), Qt::white);
-    PaintSchematic(painter);
-    painter.setRenderHint(QPainter::TextAntialiasing, true);
-    readingText(painter, SchematicLabel1Rect(), rms);
-    readingText(painter, SchematicLabel2Rect(), ipv);
-    painter.restore();
-}
 
 bool ExportSchematic(TForm1 &form)
 {
@@ -72,24 +32,24 @@ bool ExportSchematic(TForm1 &form)
 QString GainText(const TForm1 &form)
 {
     const TFormAmplifier *dialog = Forms().FormAmplifier;
-    return dialog ? dialog->EditFloat1->text() : commaNumber(form.Gain());
+    return dialog ? dialog->EditFloat1->text() : CommaNumber(form.Gain());
 }
 
 QString LevelText(const TForm1 &form)
 {
     const TFormIPV *dialog = Forms().FormIPV;
-    return dialog ? dialog->EditFloatL->text() : commaNumber(form.Level());
+    return dialog ? dialog->EditFloatL->text() : CommaNumber(form.Level());
 }
 
 QString IntervalText(const TForm1 &form)
 {
     const TFormIPV *dialog = Forms().FormIPV;
-    return dialog ? dialog->EditFloatI->text() : commaNumber(form.Interval());
+    return dialog ? dialog->EditFloatI->text() : CommaNumber(form.Interval());
 }
 
 QString SamplingPeriodText(const TForm1 &form)
 {
-    return commaNumber(form.Bench().Generators[0].SamplingPeriod);
+    return CommaNumber(form.Bench().Generators[0].SamplingPeriod);
 }
 
 QString ReadingsText(const TForm1 &form)

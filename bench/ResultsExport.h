@@ -5,16 +5,11 @@
 
 #include <QString>
 
-class QPainter;
 class TForm1;
 
 // "Экспорт схемы...", "Копировать показания" and "Отчёт о работе..." after the schematic's own
 // save and copy items of "Файл".
 void AddResultsCommands(TForm1 &form);
-
-// The schematic in picture coordinates (768 × 275) with the two readings as the labels show
-// them (empty while the results are stale).
-void PaintSchematicWithReadings(QPainter &painter, const QString &rms, const QString &ipv);
 
 // Asks for a name (initially "Рисунок.png") and writes the schematic; false when cancelled or
 // when the file could not be written.
