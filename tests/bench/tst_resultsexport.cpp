@@ -12,6 +12,8 @@
 #include "ResultsExport.h"
 #include "SaveFile.h"
 #include "Schematic.h"
+#include "SeriesTable.h"
+#include "Keeper.h"
 #include "UnitGenerator.h"
 #include "Views.h"
 
@@ -83,6 +85,23 @@ QStringList svgTexts(const QByteArray &svg)
             texts << std::exchange(group, QString());
     }
     return texts;
+}
+
+// The code block of the given language after `from` in the README, its list indent removed.
+QString readmeBlock(const QByteArray &readme, const QByteArray &language, qsizetype &from)
+{
+    const QByteArray fence = "```" + language + "\n";
+    const qsizetype at = readme.indexOf(fence, from);
+    const qsizetype end = readme.indexOf("```", at + fence.size());
+    if (at < 0 || end < 0)
+        return {};
+    from = end + 3;
+    QStringList lines = QString::fromUtf8(readme.mid(at + fence.size(), end - at - fence.size()))
+                            .split(QLatin1Char('\n'));
+    lines.removeLast();
+    for (QString &line : lines)
+        line = line.mid(2);
+    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
 QByteArray readFile(const QString &name)
@@ -274,6 +293,38 @@ private slots:
         QVERIFY(ExportSchematic(*form));
         QVERIFY(!svgTexts(readFile(name)).contains(rms));
         QVERIFY(svgTexts(readFile(name)).contains(QStringLiteral("Осциллограф")));
+    }
+
+    // The README's examples of the data formats are what the code writes.
+    void readmeExamples()
+    {
+        QFile file(QStringLiteral(SIGNALBENCH_README));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray readme = file.readAll();
+        qsizetype from = readme.indexOf("## Getting results out");
+        QVERIFY(from >= 0);
+        const QString csv = readmeBlock(readme, "csv", from);
+        const QString tsv = readmeBlock(readme, "tsv", from);
+        const QString readings = readmeBlock(readme, "tsv", from);
+
+        const double bins[] = {0.25, 2.5, 0.25};
+        TKeeper bars;
+        bars.InitSamples(bins, 3, -0.1, 0.1);
+        bars.SetHistogram();
+        TKeeper law;
+        law.InitFunction([](double) { return 0.1; }, 2, -0.1, 0.1);
+        bars.SetNext(&law);
+        const TSeriesTable table = VisibleSeriesTable(&bars, -0.5, 0.5, "x,мВ", "w(x),1/мВ");
+        QCOMPARE(csv, QString::fromStdString(FormatSeriesCsv(table)));
+        QCOMPARE(tsv, QString::fromStdString(FormatSeriesTsv(table, U',')));
+
+        setGenerators();
+        form->RunBench();
+        const QStringList lines = readings.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines[0] + QLatin1Char('\n'), ReadingsText(*form).section(QLatin1Char('\n'), 0, 0)
+                                                   + QLatin1Char('\n'));
+        QCOMPARE(lines[1].split(QLatin1Char('\t')).size(), 6);
     }
 
     void readingsAsTabSeparatedText()
