@@ -34,8 +34,7 @@ TReportData batchReport(const TBatchContext &context)
         {QStringLiteral("Число отсчётов N"), QString::number(context.Bench.RealizationLength)},
         {QStringLiteral("Период дискретизации T, мс"),
          CommaNumber(context.Bench.Generators[0].SamplingPeriod)},
-        {QStringLiteral("Начальное число датчика случайных чисел"),
-         QString::number(context.Seed)},
+        {QStringLiteral("Начальное число датчика случайных чисел"), QString::number(context.Seed)},
     };
     d.Ran = true;
     const QString rms = QString::fromStdString(context.Readings.RmsReading);

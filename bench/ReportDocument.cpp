@@ -78,10 +78,10 @@ public:
         const QFont font = reportFont(11);
         m_p.setFont(font);
         const double split = m_width * 0.45;
-        const QRectF nameBox = m_p.boundingRect(QRectF(0, 0, split - mm(3), 1e6),
-                                                Qt::TextWordWrap, name);
-        const QRectF valueBox = m_p.boundingRect(QRectF(0, 0, m_width - split, 1e6),
-                                                 Qt::TextWordWrap, value);
+        const QRectF nameBox
+            = m_p.boundingRect(QRectF(0, 0, split - mm(3), 1e6), Qt::TextWordWrap, name);
+        const QRectF valueBox
+            = m_p.boundingRect(QRectF(0, 0, m_width - split, 1e6), Qt::TextWordWrap, value);
         const double h = std::max(nameBox.height(), valueBox.height()) + mm(1.5);
         fit(h);
         m_p.setPen(Qt::black);
@@ -94,8 +94,8 @@ public:
 
     // A picture of `size` pixels, as wide as the text or at most half a page high, on one page
     // with its caption above it.
-    void Picture(QSize size, const std::function<void(QPainter &)> &paint,
-                 const QString &caption, const QString &note)
+    void Picture(QSize size, const std::function<void(QPainter &)> &paint, const QString &caption,
+                 const QString &note)
     {
         if (size.isEmpty() || !paint)
             return;
@@ -103,12 +103,10 @@ public:
         const double h = size.height() * scale;
         const QFont captionFont = reportFont(11, false, true);
         m_p.setFont(captionFont);
-        const double captionHeight
-            = caption.isEmpty() ? 0.0
-                                : m_p.boundingRect(QRectF(0, 0, m_width, 1e6), Qt::TextWordWrap,
-                                                   caption)
-                                          .height()
-                                      + mm(1.5);
+        const double captionHeight = caption.isEmpty()
+            ? 0.0
+            : m_p.boundingRect(QRectF(0, 0, m_width, 1e6), Qt::TextWordWrap, caption).height()
+                + mm(1.5);
         fit(captionHeight + h + mm(8));
         if (!caption.isEmpty()) {
             block(caption, captionFont, Qt::AlignLeft);
@@ -160,8 +158,7 @@ void titleSection(TReportWriter &w, const TReportData &d)
     w.Heading(QStringLiteral("Отчёт о лабораторной работе"), 18);
     if (!d.Title.isEmpty())
         w.Heading(d.Title, 14);
-    w.Paragraph(QStringLiteral("Исследование случайных сигналов на лабораторной установке"),
-                true);
+    w.Paragraph(QStringLiteral("Исследование случайных сигналов на лабораторной установке"), true);
     if (d.When.isValid())
         w.Paragraph(QStringLiteral("Дата и время: ")
                     + d.When.toString(QStringLiteral("dd.MM.yyyy HH:mm")));
@@ -201,18 +198,18 @@ void readingsSection(TReportWriter &w, const TReportData &d)
     const bool theory = std::any_of(d.Readings.begin(), d.Readings.end(),
                                     [](const TReportReading &r) { return !r.Theory.isEmpty(); });
     for (const TReportReading &r : d.Readings)
-        w.Row(r.Name, theory && !r.Theory.isEmpty()
-                          ? r.Shown + QStringLiteral(" (теория: ") + r.Theory + QStringLiteral(")")
-                          : r.Shown);
+        w.Row(r.Name,
+              theory && !r.Theory.isEmpty()
+                  ? r.Shown + QStringLiteral(" (теория: ") + r.Theory + QStringLiteral(")")
+                  : r.Shown);
 }
 
 void schematicSection(TReportWriter &w, const TReportData &d)
 {
     w.Heading(QStringLiteral("Схема установки"), 13);
     const QString rms = d.SchematicRms, ipv = d.SchematicIpv;
-    w.Picture(
-        SchematicPictureSize,
-        [rms, ipv](QPainter &p) { PaintSchematicWithReadings(p, rms, ipv); }, {}, {});
+    w.Picture(SchematicPictureSize,
+              [rms, ipv](QPainter &p) { PaintSchematicWithReadings(p, rms, ipv); }, {}, {});
 }
 
 void plotsSection(TReportWriter &w, const TReportData &d)
@@ -281,19 +278,19 @@ QString GeneratorDescriptionText(int index, const TGeneratorSetup &g)
     switch (g.Kind) {
     case gkHarmonic:
         return caption + QStringLiteral(": гармонический сигнал: амплитуда ")
-               + CommaNumber(g.Amplitude) + QStringLiteral("мВ; частота ")
-               + CommaNumber(g.Frequency) + QStringLiteral("кГц;")
-               + (g.RandomPhase ? QStringLiteral(" cлучайная начальная фаза")
-                                : QStringLiteral(" начальная фаза ") + CommaNumber(g.InitialPhase)
-                                      + QStringLiteral("градус(ов)"));
+            + CommaNumber(g.Amplitude) + QStringLiteral("мВ; частота ") + CommaNumber(g.Frequency)
+            + QStringLiteral("кГц;")
+            + (g.RandomPhase ? QStringLiteral(" cлучайная начальная фаза")
+                             : QStringLiteral(" начальная фаза ") + CommaNumber(g.InitialPhase)
+                       + QStringLiteral("градус(ов)"));
     case gkUniformNoise:
         return caption
-               + QStringLiteral(": шум с равномерным распределением: "
-                                "среднеквадратическое отклонение: ")
-               + CommaNumber(g.Sigma) + QStringLiteral("мВ");
+            + QStringLiteral(": шум с равномерным распределением: "
+                             "среднеквадратическое отклонение: ")
+            + CommaNumber(g.Sigma) + QStringLiteral("мВ");
     case gkGaussNoise:
         return caption + QStringLiteral(": гауссов шум: среднеквадратическое отклонение: ")
-               + CommaNumber(g.Sigma) + QStringLiteral("мВ");
+            + CommaNumber(g.Sigma) + QStringLiteral("мВ");
     case gkOff:
         break;
     }
@@ -310,4 +307,3 @@ void PaintSchematicWithReadings(QPainter &painter, const QString &rms, const QSt
     readingText(painter, SchematicLabel2Rect(), ipv);
     painter.restore();
 }
-

@@ -25,7 +25,7 @@ struct TReportRow
 struct TReportReading
 {
     QString Name;
-    QString Shown;  // as the indicator shows it
+    QString Shown; // as the indicator shows it
     QString Theory; // the theoretical value; empty when none is known
 };
 
@@ -33,7 +33,7 @@ struct TReportPlot
 {
     QString Caption;
     QString Ranges; // the visible ranges, in words
-    QSize Size;     // the picture's size in pixels
+    QSize Size; // the picture's size in pixels
     std::function<void(QPainter &painter)> Paint;
 };
 
@@ -44,7 +44,7 @@ struct TReportData
     QDateTime When;
     QStringList Generators; // descriptions of the generators that are on
     std::vector<TReportRow> Settings;
-    bool Ran = false;   // at least one run since the program started
+    bool Ran = false; // at least one run since the program started
     bool Stale = false; // settings changed since the last run
     std::vector<TReportReading> Readings;
     QString SchematicRms; // the readings in the schematic's boxes, as the labels show them

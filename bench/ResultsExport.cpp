@@ -4,8 +4,8 @@
 #include "EditFloatUnit.h"
 #include "Forms.h"
 #include "LabReport.h"
-#include "ReportDocument.h"
 #include "PictureExport.h"
+#include "ReportDocument.h"
 #include "Schematic.h"
 #include "Unit1.h"
 #include "UnitAmplifier.h"
@@ -54,9 +54,9 @@ QString SamplingPeriodText(const TForm1 &form)
 
 QString ReadingsText(const TForm1 &form)
 {
-    const QStringList names = {QStringLiteral("СКО, мВ"),      QStringLiteral("ИПВ, 1/мВ"),
-                               QStringLiteral("Уровень, мВ"),  QStringLiteral("Интервал, мВ"),
-                               QStringLiteral("N"),            QStringLiteral("T, мс")};
+    const QStringList names = {QStringLiteral("СКО, мВ"),     QStringLiteral("ИПВ, 1/мВ"),
+                               QStringLiteral("Уровень, мВ"), QStringLiteral("Интервал, мВ"),
+                               QStringLiteral("N"),           QStringLiteral("T, мс")};
     const QStringList values = {form.Label1->text(),
                                 form.Label2->text(),
                                 LevelText(form),
@@ -64,7 +64,7 @@ QString ReadingsText(const TForm1 &form)
                                 QString::number(form.Bench().RealizationLength),
                                 SamplingPeriodText(form)};
     return names.join(QLatin1Char('\t')) + QLatin1Char('\n') + values.join(QLatin1Char('\t'))
-           + QLatin1Char('\n');
+        + QLatin1Char('\n');
 }
 
 bool CopyReadings(const TForm1 &form)

@@ -15,7 +15,7 @@ namespace {
 
 QPen vectorPen(const TPen &pen)
 {
-    QPen p{QColor(ToQRgb(pen.Color))};
+    QPen p {QColor(ToQRgb(pen.Color))};
     p.setWidthF(std::max(1, pen.Width));
     p.setCapStyle(Qt::FlatCap);
     p.setJoinStyle(Qt::RoundJoin);
@@ -102,8 +102,8 @@ void TCanvas::vectorEllipse(const QRect &box)
     m_painter->setPen(pen);
     m_painter->setBrush(QColor(ToQRgb(Brush.Color)));
     // The same box as the raster ellipse: right and bottom exclusive, one pixel in.
-    m_painter->drawEllipse(QRectF(box.left() + 0.5, box.top() + 0.5, box.width() - 2.0,
-                                  box.height() - 2.0));
+    m_painter->drawEllipse(
+        QRectF(box.left() + 0.5, box.top() + 0.5, box.width() - 2.0, box.height() - 2.0));
     m_painter->setBrush(Qt::NoBrush);
 }
 

@@ -83,9 +83,9 @@ QByteArray renderPdf(QSize size, const TPicturePainter &paint, const QString &ti
     pdf.setTitle(title);
     pdf.setResolution(int(ScreenDpi));
     const QSizeF points(size.width() * 72.0 / ScreenDpi, size.height() * 72.0 / ScreenDpi);
-    pdf.setPageLayout(QPageLayout(QPageSize(points, QPageSize::Point, QString(),
-                                            QPageSize::ExactMatch),
-                                  QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    pdf.setPageLayout(
+        QPageLayout(QPageSize(points, QPageSize::Point, QString(), QPageSize::ExactMatch),
+                    QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
     QPainter painter;
     if (!painter.begin(&pdf))
         return {};

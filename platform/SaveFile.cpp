@@ -56,8 +56,9 @@ std::optional<TSaveChoice> RunFileSaveDialog(QWidget *owner, const QString &init
         dialog.selectFile(initialName);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return std::nullopt;
-        return TSaveChoice{dialog.selectedFiles().constFirst(),
-                           int(std::max<qsizetype>(0, filters.indexOf(dialog.selectedNameFilter())))};
+        return TSaveChoice {
+            dialog.selectedFiles().constFirst(),
+            int(std::max<qsizetype>(0, filters.indexOf(dialog.selectedNameFilter())))};
     } catch (const std::bad_alloc &) {
         ShowMessage(QStringLiteral("Не удаётся сохранить файл. Не достаточно памяти."));
         return std::nullopt;
@@ -72,8 +73,8 @@ TFileDialogHook SetFileDialogHook(TFileDialogHook hook)
 QString FileWriteFailedMessage(const QString &name)
 {
     return QStringLiteral("Не удаётся записать файл ") + QDir::toNativeSeparators(name)
-           + QStringLiteral(".\nПроверьте, что папка существует и доступна для записи "
-                            "и что на диске достаточно места.");
+        + QStringLiteral(".\nПроверьте, что папка существует и доступна для записи "
+                         "и что на диске достаточно места.");
 }
 
 bool WriteWholeFile(const QByteArray &bytes, const QString &name)

@@ -119,8 +119,7 @@ void AddDiagramExport(TDiagramIncrease &window)
 TSeriesTable DiagramSeriesTable(TDiagram &diagram)
 {
     return VisibleSeriesTable(diagram.GetKeeper(0), diagram.GetXmin(), diagram.GetXmax(),
-                              diagram.GetNameX().toStdString(),
-                              diagram.GetNameY().toStdString());
+                              diagram.GetNameX().toStdString(), diagram.GetNameY().toStdString());
 }
 
 bool ExportDiagramPicture(TDiagram &diagram, QWidget *owner)

@@ -25,8 +25,8 @@ void TDiagram::RenderPrint(QPainter &painter, QSize size)
         TRestore(TDiagram &d, QPainter &painter)
             : m_d(d)
             , m_painter(painter)
-            , m_state{d.xb_net,     d.yb_net,     d.w_net,    d.h_net, d.x0_out, d.y0_out,
-                      d.w_out,      d.h_out,      d.PrecisionX, d.PrecisionY, d.PrintMode}
+            , m_state {d.xb_net, d.yb_net, d.w_net,      d.h_net,      d.x0_out,   d.y0_out,
+                       d.w_out,  d.h_out,  d.PrecisionX, d.PrecisionY, d.PrintMode}
             , m_plan(d.m_plan)
             , m_pen(d.m_canvas.Pen)
             , m_brush(d.m_canvas.Brush)

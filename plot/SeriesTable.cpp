@@ -82,7 +82,7 @@ std::string formatTable(const TSeriesTable &table, char separator, Number number
 TSeriesTable VisibleSeriesTable(const TKeeper *first, double xmin, double xmax,
                                 const std::string &nameX, const std::string &nameY)
 {
-    TSeriesTable table{nameX, nameY, {}};
+    TSeriesTable table {nameX, nameY, {}};
     for (const TKeeper *k = first; k; k = k->GetNext()) {
         if (!k->GetShow() || k->GetCount() <= 0 || k->GetSource() == ksConstant)
             continue;

@@ -21,7 +21,7 @@ int runBatch(const QStringList &arguments, QString &out, QString &err)
 {
     QTextStream o(&out);
     QTextStream e(&err);
-    return RunBatchMode(QStringList{QStringLiteral("signalbench")} + arguments, o, e);
+    return RunBatchMode(QStringList {QStringLiteral("signalbench")} + arguments, o, e);
 }
 
 QString example(const char *name)
@@ -53,9 +53,9 @@ private slots:
         QProcess p;
         p.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
         QVERIFY(p.waitForFinished(60000));
-        const QString text = QString::fromUtf8(p.readAllStandardOutput())
-                                 .replace(QRegularExpression(QStringLiteral("\\s+")),
-                                          QStringLiteral(" "));
+        const QString text
+            = QString::fromUtf8(p.readAllStandardOutput())
+                  .replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
         for (const QString &expected :
              {QStringLiteral("Лабораторная работа 1, вариант 3"), QStringLiteral("Задание"),
               QStringLiteral("Измерьте СКО суммы"),

@@ -6,6 +6,7 @@
 #include "Clipboard.h"
 #include "DiagramIncreaseUnit.h"
 #include "EditFloatUnit.h"
+#include "Keeper.h"
 #include "LabReport.h"
 #include "Messages.h"
 #include "PictureExport.h"
@@ -13,7 +14,6 @@
 #include "SaveFile.h"
 #include "Schematic.h"
 #include "SeriesTable.h"
-#include "Keeper.h"
 #include "UnitGenerator.h"
 #include "Views.h"
 
@@ -39,11 +39,11 @@ class TDialogAnswer
 public:
     TDialogAnswer(const QString &name, int filter)
     {
-        m_previous = SetFileDialogHook([this, name, filter](QWidget *, const QString &initial,
-                                                            const QStringList &) {
-            initialName = initial;
-            return std::optional<TSaveChoice>(TSaveChoice{name, filter});
-        });
+        m_previous = SetFileDialogHook(
+            [this, name, filter](QWidget *, const QString &initial, const QStringList &) {
+                initialName = initial;
+                return std::optional<TSaveChoice>(TSaveChoice {name, filter});
+            });
     }
     ~TDialogAnswer() { SetFileDialogHook(std::move(m_previous)); }
     QString initialName;
@@ -174,12 +174,13 @@ private slots:
         setGenerators();
         form->RunBench();
         ShowOscilloscope();
-        BuildHistogram(*form, THistogramSettings{0.1, true, hlNormal}, *form->DiagramHistogram);
+        BuildHistogram(*form, THistogramSettings {0.1, true, hlNormal}, *form->DiagramHistogram);
         const QString name = writeReport();
         QVERIFY(!name.isEmpty());
 
         const QString info = runTool("pdfinfo", {name});
-        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+595[.\\d]* x 84[12][.\\d]* pts"))),
+        QVERIFY2(info.contains(QRegularExpression(
+                     QStringLiteral("Page size:\\s+595[.\\d]* x 84[12][.\\d]* pts"))),
                  qPrintable(info));
         const QString fonts = runTool("pdffonts", {name});
         const QStringList fontLines = fonts.split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
@@ -192,7 +193,8 @@ private slots:
         for (const QString &expected :
              {QStringLiteral("Отчёт о лабораторной работе"), QStringLiteral("Дата и время: "),
               form->FormGenerators[0]->Description, form->FormGenerators[1]->Description,
-              QStringLiteral("Число отсчётов N 50000"), QStringLiteral("СКО, мВ ") + form->Label1->text(),
+              QStringLiteral("Число отсчётов N 50000"),
+              QStringLiteral("СКО, мВ ") + form->Label1->text(),
               QStringLiteral("ИПВ, 1/мВ ") + form->Label2->text(), QStringLiteral("Осциллограф"),
               QStringLiteral("Гистограмма"), QStringLiteral("Пределы: t,мс от 0 до 5;"),
               QStringLiteral("w(x),1/мВ")})
@@ -322,8 +324,8 @@ private slots:
         form->RunBench();
         const QStringList lines = readings.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 2);
-        QCOMPARE(lines[0] + QLatin1Char('\n'), ReadingsText(*form).section(QLatin1Char('\n'), 0, 0)
-                                                   + QLatin1Char('\n'));
+        QCOMPARE(lines[0] + QLatin1Char('\n'),
+                 ReadingsText(*form).section(QLatin1Char('\n'), 0, 0) + QLatin1Char('\n'));
         QCOMPARE(lines[1].split(QLatin1Char('\t')).size(), 6);
     }
 
@@ -338,12 +340,13 @@ private slots:
         });
         QVERIFY(CopyReadings(*form));
         SetClipboardTextHook(previous);
-        QCOMPARE(copied, QStringLiteral("СКО, мВ\tИПВ, 1/мВ\tУровень, мВ\tИнтервал, мВ\tN\tT, мс\n")
-                             + form->Label1->text() + QLatin1Char('\t') + form->Label2->text()
-                             + QLatin1Char('\t') + LevelText(*form) + QLatin1Char('\t')
-                             + IntervalText(*form) + QStringLiteral("\t50000\t0,005\n"));
-        QCOMPARE(IntervalText(*form), QStringLiteral("0") + QLocale().decimalPoint()
-                                          + QStringLiteral("1"));
+        QCOMPARE(copied,
+                 QStringLiteral("СКО, мВ\tИПВ, 1/мВ\tУровень, мВ\tИнтервал, мВ\tN\tT, мс\n")
+                     + form->Label1->text() + QLatin1Char('\t') + form->Label2->text()
+                     + QLatin1Char('\t') + LevelText(*form) + QLatin1Char('\t')
+                     + IntervalText(*form) + QStringLiteral("\t50000\t0,005\n"));
+        QCOMPARE(IntervalText(*form),
+                 QStringLiteral("0") + QLocale().decimalPoint() + QStringLiteral("1"));
         QVERIFY(form->Label1->text().contains(QLatin1Char(',')));
     }
 };

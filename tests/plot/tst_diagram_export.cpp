@@ -146,12 +146,12 @@ class TDialogAnswer
 public:
     TDialogAnswer(const QString &name, int filter)
     {
-        m_previous = SetFileDialogHook([name, filter, this](QWidget *, const QString &initial,
-                                                            const QStringList &filters) {
-            initialName = initial;
-            offered = filters;
-            return std::optional<TSaveChoice>(TSaveChoice{name, filter});
-        });
+        m_previous = SetFileDialogHook(
+            [name, filter, this](QWidget *, const QString &initial, const QStringList &filters) {
+                initialName = initial;
+                offered = filters;
+                return std::optional<TSaveChoice>(TSaveChoice {name, filter});
+            });
     }
     ~TDialogAnswer() { SetFileDialogHook(std::move(m_previous)); }
     QString initialName;
@@ -244,15 +244,14 @@ private slots:
         TLoadedPlot plot(false);
         TDiagram &d = *plot.d;
         const QByteArray svg = RenderPictureFile(
-            pfSvg, d.size(), [&d](QPainter &p) { d.RenderPrint(p, d.size()); },
-            d.GetNameDiagram());
+            pfSvg, d.size(), [&d](QPainter &p) { d.RenderPrint(p, d.size()); }, d.GetNameDiagram());
         QSvgRenderer renderer(svg);
         QVERIFY(renderer.isValid());
         QCOMPARE(renderer.viewBox(), QRect(QPoint(0, 0), d.size()));
         // A text run of mixed scripts is written as pieces within one group.
         const QStringList texts = svgTexts(svg);
-        for (const QString &label : {QStringLiteral("t,мс"), QStringLiteral("x(t),мВ"),
-                                     QStringLiteral("Осциллограф")})
+        for (const QString &label :
+             {QStringLiteral("t,мс"), QStringLiteral("x(t),мВ"), QStringLiteral("Осциллограф")})
             QVERIFY2(texts.contains(label), qPrintable(texts.join(QLatin1Char('|'))));
         for (const std::string &label : d.GetLastPlan().x.labels)
             QVERIFY2(texts.contains(QString::fromStdString(label)), label.c_str());
@@ -267,8 +266,7 @@ private slots:
         TLoadedPlot plot(true);
         TDiagram &d = *plot.d;
         const QByteArray pdf = RenderPictureFile(
-            pfPdf, d.size(), [&d](QPainter &p) { d.RenderPrint(p, d.size()); },
-            d.GetNameDiagram());
+            pfPdf, d.size(), [&d](QPainter &p) { d.RenderPrint(p, d.size()); }, d.GetNameDiagram());
         QVERIFY(pdf.startsWith("%PDF-"));
         QCOMPARE(pdf.count("/Type /Page\n"), 1);
         QVERIFY(QRegularExpression(QStringLiteral("/MediaBox \\[0 0 480(\\.0*)? 315(\\.0*)?\\]"))
@@ -297,12 +295,11 @@ private slots:
         QTest::addColumn<int>("scale");
         QTest::newRow("png") << "plot.png" << int(pfPng) << "plot.png" << QByteArray("\x89PNG")
                              << 1;
-        QTest::newRow("png at 2x") << "plot.PNG" << int(pfPng2x) << "plot.PNG"
-                                   << QByteArray("\x89PNG") << 2;
-        QTest::newRow("svg chosen as png") << "plot.svg" << int(pfPng) << "plot.svg"
-                                           << QByteArray("<?xml") << 0;
-        QTest::newRow("pdf") << "plot.pdf" << int(pfSvg) << "plot.pdf" << QByteArray("%PDF")
-                             << 0;
+        QTest::newRow("png at 2x")
+            << "plot.PNG" << int(pfPng2x) << "plot.PNG" << QByteArray("\x89PNG") << 2;
+        QTest::newRow("svg chosen as png")
+            << "plot.svg" << int(pfPng) << "plot.svg" << QByteArray("<?xml") << 0;
+        QTest::newRow("pdf") << "plot.pdf" << int(pfSvg) << "plot.pdf" << QByteArray("%PDF") << 0;
         QTest::newRow("no extension, svg filter")
             << "plot" << int(pfSvg) << "plot.svg" << QByteArray("<?xml") << 0;
         QTest::newRow("other extension, pdf filter")
@@ -349,8 +346,8 @@ private slots:
         QFETCH(int, format);
         QTemporaryDir dir;
         const QString folder = dir.filePath(QStringLiteral("gone"));
-        const QString name = folder + (format < 0 ? QStringLiteral("/plot.csv")
-                                                  : QStringLiteral("/plot"));
+        const QString name
+            = folder + (format < 0 ? QStringLiteral("/plot.csv") : QStringLiteral("/plot"));
         TDiagramIncrease w;
         TDialogAnswer answer(name, format < 0 ? 0 : format);
         TMessageRecorder messages;
@@ -388,14 +385,13 @@ private slots:
         QCOMPARE(answer.initialName, QStringLiteral("Диаграмма.csv"));
         QFile file(dir.filePath(QStringLiteral("bins.csv")));
         QVERIFY(file.open(QIODevice::ReadOnly));
-        const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'),
-                                                                           Qt::SkipEmptyParts);
-        QCOMPARE(lines.first(),
-                 QStringLiteral("\"t,мс\",\"x(t),мВ\",\"t,мс\",\"x(t),мВ\""));
+        const QStringList lines
+            = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.first(), QStringLiteral("\"t,мс\",\"x(t),мВ\",\"t,мс\",\"x(t),мВ\""));
         const TSeriesTable table = DiagramSeriesTable(d);
         QCOMPARE(table.series.size(), std::size_t(2));
-        QCOMPARE(lines.size() - 1, qsizetype(std::max(table.series[0].x.size(),
-                                                       table.series[1].x.size())));
+        QCOMPARE(lines.size() - 1,
+                 qsizetype(std::max(table.series[0].x.size(), table.series[1].x.size())));
         // Bins 10 … 30 of -2 … 2 (step 0.1) lie within -1 … 1.
         QCOMPARE(table.series[0].x.size(), std::size_t(21));
         for (qsizetype row = 1; row < lines.size(); ++row) {
@@ -439,8 +435,8 @@ private slots:
             const QStringList cells = lines[row].split(QLatin1Char('\t'));
             QCOMPARE(cells.size(), 2);
             bool okX = false, okY = false;
-            QCOMPARE(russian.toDouble(cells[0], &okX), plot.d->GetKeeper(0)->GetXmin()
-                                                           + (row - 1) * plot.d->GetKeeper(0)->GetStep());
+            QCOMPARE(russian.toDouble(cells[0], &okX),
+                     plot.d->GetKeeper(0)->GetXmin() + (row - 1) * plot.d->GetKeeper(0)->GetStep());
             QCOMPARE(russian.toDouble(cells[1], &okY), plot.trace[std::size_t(row - 1)]);
             QVERIFY(okX && okY);
             QVERIFY(!cells[1].contains(QLatin1Char('.')));

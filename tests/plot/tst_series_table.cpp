@@ -11,8 +11,9 @@
 
 TEST(SeriesTable, NumbersReadBackExactly)
 {
-    const double values[] = {0.1,     1.0 / 3.0, -2.5e17, 1e-300, 123456789.125,
-                             -0.0,    0.0,       5e-324,  std::numeric_limits<double>::max()};
+    const double values[] = {0.1,    1.0 / 3.0,     -2.5e17,
+                             1e-300, 123456789.125, -0.0,
+                             0.0,    5e-324,        std::numeric_limits<double>::max()};
     for (const double v : values) {
         SCOPED_TRACE(v);
         const std::string text = TableNumber(v);
@@ -47,7 +48,12 @@ TEST(SeriesTable, VisibleRangeAndShownSeries)
         std::vector<double> x, y, lawX, lawY;
     };
     const Row rows[] = {
-        {"everything", -1.0, 1.0, {-1, -0.5, 0, 0.5, 1}, {10, 20, 30, 40, 50}, {0, 0.5, 1},
+        {"everything",
+         -1.0,
+         1.0,
+         {-1, -0.5, 0, 0.5, 1},
+         {10, 20, 30, 40, 50},
+         {0, 0.5, 1},
          {0, 1, 2}},
         {"inner part", -0.6, 0.5, {-0.5, 0, 0.5}, {20, 30, 40}, {0, 0.5}, {0, 1}},
         {"left of the law", -1.0, -0.2, {-1, -0.5}, {10, 20}, {}, {}},
@@ -67,14 +73,16 @@ TEST(SeriesTable, VisibleRangeAndShownSeries)
 
 TEST(SeriesTable, CsvAndTabSeparatedText)
 {
-    TSeriesTable t{"x,мВ", "w(x),1/мВ", {{{-0.5, 0.25}, {1.5, 2.0}}, {{0.0}, {0.125}}}};
-    EXPECT_EQ(FormatSeriesCsv(t), "\"x,мВ\",\"w(x),1/мВ\",\"x,мВ\",\"w(x),1/мВ\"\n"
-                                  "-0.5,1.5,0,0.125\n"
-                                  "0.25,2,,\n");
-    EXPECT_EQ(FormatSeriesTsv(t, U','), "x,мВ\tw(x),1/мВ\tx,мВ\tw(x),1/мВ\n"
-                                        "-0,5\t1,5\t0\t0,125\n"
-                                        "0,25\t2\t\t\n");
-    TSeriesTable quoted{"a \"b\"", "c", {{{1.0}, {2.0}}}};
+    TSeriesTable t {"x,мВ", "w(x),1/мВ", {{{-0.5, 0.25}, {1.5, 2.0}}, {{0.0}, {0.125}}}};
+    EXPECT_EQ(FormatSeriesCsv(t),
+              "\"x,мВ\",\"w(x),1/мВ\",\"x,мВ\",\"w(x),1/мВ\"\n"
+              "-0.5,1.5,0,0.125\n"
+              "0.25,2,,\n");
+    EXPECT_EQ(FormatSeriesTsv(t, U','),
+              "x,мВ\tw(x),1/мВ\tx,мВ\tw(x),1/мВ\n"
+              "-0,5\t1,5\t0\t0,125\n"
+              "0,25\t2\t\t\n");
+    TSeriesTable quoted {"a \"b\"", "c", {{{1.0}, {2.0}}}};
     EXPECT_EQ(FormatSeriesCsv(quoted), "\"a \"\"b\"\"\",c\n1,2\n");
-    EXPECT_EQ(FormatSeriesCsv(TSeriesTable{"x", "y", {}}), "\n");
+    EXPECT_EQ(FormatSeriesCsv(TSeriesTable {"x", "y", {}}), "\n");
 }
