@@ -14,6 +14,14 @@
 #include <QPainter>
 #include <QPointer>
 
+#include <algorithm>
+
+namespace {
+
+constexpr int ReportPlotWidth = 900;
+
+} // namespace
+
 TReportData CollectReport(TForm1 &form)
 {
     TReportData d;
@@ -40,7 +48,12 @@ TReportData CollectReport(TForm1 &form)
     if (d.Ran) {
         for (TDiagramIncrease *window : PlotWindowsShownSinceRun()) {
             const QPointer<TDiagram> diagram = window->Diagram1;
-            const QSize size = diagram->size();
+            // A picture wider than ReportPlotWidth is drawn at that width (the plot's
+            // proportions kept), so its text stays readable on the page.
+            QSize size = diagram->size();
+            if (size.width() > ReportPlotWidth)
+                size = QSize(ReportPlotWidth,
+                             std::max(1, size.height() * ReportPlotWidth / size.width()));
             d.Plots.push_back(
                 {window->windowTitle(),
                  PlotRangesText(diagram->GetNameX(), diagram->GetXmin(), diagram->GetXmax(),

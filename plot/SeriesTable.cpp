@@ -55,7 +55,8 @@ template<typename Number, typename Name>
 std::string formatTable(const TSeriesTable &table, char separator, Number number, Name name)
 {
     std::string text;
-    for (std::size_t i = 0; i < table.series.size(); ++i) {
+    // Without a visible series the header still names the axes.
+    for (std::size_t i = 0; i < std::max<std::size_t>(table.series.size(), 1); ++i) {
         if (i > 0)
             text += separator;
         text += name(table.nameX) + separator + name(table.nameY);

@@ -34,7 +34,8 @@ std::string TableNumber(double v);
 
 // Comma-separated, UTF-8: a header line with the axis names (quoted where they hold a comma,
 // a quote or a line break), then one line per row with an argument and a value column per
-// series; a series shorter than the longest leaves its two cells empty. Lines end in "\n".
+// series (one pair of names when no series is visible); a series shorter than the longest
+// leaves its two cells empty. Lines end in "\n".
 std::string FormatSeriesCsv(const TSeriesTable &table);
 
 // The same rows separated by tabs, each number with `decimalSeparator` in place of the point,

@@ -84,5 +84,5 @@ TEST(SeriesTable, CsvAndTabSeparatedText)
               "0,25\t2\t\t\n");
     TSeriesTable quoted {"a \"b\"", "c", {{{1.0}, {2.0}}}};
     EXPECT_EQ(FormatSeriesCsv(quoted), "\"a \"\"b\"\"\",c\n1,2\n");
-    EXPECT_EQ(FormatSeriesCsv(TSeriesTable {"x", "y", {}}), "\n");
+    EXPECT_EQ(FormatSeriesCsv(TSeriesTable {"x", "y", {}}), "x,y\n");
 }
