@@ -3,12 +3,15 @@
 #include "BmpFile.h"
 #include "Diagram.h"
 #include "DiagramIncreaseUnit.h"
+#include "Forms.h"
 #include "PlotWindows.h"
 #include "Random31.h"
 #include "ResultsExport.h"
 #include "SaveFile.h"
+#include "SetupCommands.h"
 #include "Unit1.h"
 #include "UnitGenerator.h"
+#include "UnitTurn.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -20,11 +23,26 @@ namespace {
 
 constexpr int ReportPlotWidth = 900;
 
+// The seed the runs restart from, or the clock's seed at start-up, which the runs go on from.
+QString seedText()
+{
+    const TFormTurn *turn = Forms().FormTurn;
+    if (turn && turn->Seed)
+        return QString::number(*turn->Seed);
+    return QString::number(Random31Seed())
+        + QStringLiteral(" (от часов при запуске программы; последовательность "
+                         "продолжается от запуска к запуску)");
+}
+
 } // namespace
 
 TReportData CollectReport(TForm1 &form)
 {
     TReportData d;
+    if (const TSetupCommands *setup = SetupCommandsOf(form)) {
+        d.Title = QString::fromStdString(setup->Title());
+        d.Task = QString::fromStdString(setup->Task());
+    }
     d.When = QDateTime::currentDateTime();
     const TBench &bench = form.Bench();
     for (int i = 0; i < 10; ++i)
@@ -36,8 +54,7 @@ TReportData CollectReport(TForm1 &form)
         {QStringLiteral("Интервал ИПВ, мВ"), IntervalText(form)},
         {QStringLiteral("Число отсчётов N"), QString::number(bench.RealizationLength)},
         {QStringLiteral("Период дискретизации T, мс"), SamplingPeriodText(form)},
-        {QStringLiteral("Начальное число датчика случайных чисел"),
-         QString::number(Random31Seed())},
+        {QStringLiteral("Начальное число датчика случайных чисел"), seedText()},
     };
     d.Ran = form.RunCount() > 0;
     d.Stale = form.IsStale();

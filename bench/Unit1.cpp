@@ -13,6 +13,7 @@
 #include "ResultsExport.h"
 #include "Schematic.h"
 #include "ScreenCursor.h"
+#include "SetupCommands.h"
 #include "UnitAmplifier.h"
 #include "UnitGenerator.h"
 #include "UnitIPV.h"
@@ -108,6 +109,7 @@ TForm1::TForm1(QWidget *parent)
     createStatusBar();
     connectDialogCommands();
     connectViewCommands();
+    CreateSetupCommands(*this);
     AddResultsCommands(*this);
 
     m_zoomM = 1;
@@ -498,6 +500,7 @@ void TForm1::RunBench()
     setStatusText(1, StateRunning);
     StatusPanel(1)->repaint();
 
+    PrepareBenchRun(*this);
     m_bench.ComputeRealization(Gain());
     setReading(Label1, QString::fromStdString(FormatReading(RmsDecimals(), m_bench.RmsValue)));
     m_bench.EstimateAtLevel(Level(), Interval());

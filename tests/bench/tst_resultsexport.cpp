@@ -14,6 +14,7 @@
 #include "SaveFile.h"
 #include "Schematic.h"
 #include "SeriesTable.h"
+#include "SetupCommands.h"
 #include "UnitGenerator.h"
 #include "Views.h"
 
@@ -200,6 +201,27 @@ private slots:
               QStringLiteral("w(x),1/мВ")})
             QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" in ") + text));
         QVERIFY(!text.contains(QStringLiteral("Г3:")));
+    }
+
+    // The open setup's title and task head the report; its seed is the one the runs take.
+    void reportOfAnOpenSetup()
+    {
+        if (!havePoppler())
+            QSKIP("poppler-utils are not installed");
+        TSetupCommands *setup = SetupCommandsOf(*form);
+        QVERIFY(setup);
+        TMessageRecorder messages;
+        QVERIFY(setup->OpenSetup(QStringLiteral(SIGNALBENCH_EXAMPLES_DIR)
+                                 + QStringLiteral("/two-generators-task.sblab")));
+        form->RunBench();
+        const QString name = writeReport();
+        QVERIFY(!name.isEmpty());
+        const QString text = pdfWords(name);
+        for (const QString &expected :
+             {QStringLiteral("Лабораторная работа 1, вариант 3"), QStringLiteral("Задание"),
+              QStringLiteral("Измерьте СКО суммы"), QStringLiteral("Число отсчётов N 100000"),
+              QStringLiteral("СКО, мВ ") + form->Label1->text()})
+            QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" in ") + text));
     }
 
     void reportSaysWhatIsMissing_data()
