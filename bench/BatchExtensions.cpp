@@ -6,6 +6,7 @@ std::vector<TBatchExtension> BatchExtensions()
     return {
         RealizationCsvExtension(),
         HistogramCsvExtension(),
+        TheoryExtension(),
         ReportExtension(),
     };
 }

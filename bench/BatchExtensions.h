@@ -27,6 +27,8 @@ std::vector<TBatchExtension> BatchExtensions();
 // The extensions of the realization and histogram CSV files (BatchCsv.cpp).
 TBatchExtension RealizationCsvExtension();
 TBatchExtension HistogramCsvExtension();
+// The theory beside the measurement and its CSV file (BatchTheory.cpp).
+TBatchExtension TheoryExtension();
 // The lab report in PDF, --report OUT.pdf (BatchReport.cpp): readings, bench table, schematic.
 TBatchExtension ReportExtension();
 // True when the command line asks for something drawn (the report), which needs the GUI's

@@ -1,9 +1,11 @@
 // The batch mode's lab report: the document of the window's "Отчёт о работе...", from the setup
 // and the run. Without plot windows it holds the title and task, the bench table, the readings
-// and the schematic.
+// with their theory and the schematic.
 #include "BatchExtensions.h"
 #include "BatchMode.h"
+#include "Reading.h"
 #include "ReportDocument.h"
+#include "TheoryReport.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -39,7 +41,15 @@ TReportData batchReport(const TBatchContext &context)
     d.Ran = true;
     const QString rms = QString::fromStdString(context.Readings.RmsReading);
     const QString ipv = QString::fromStdString(context.Readings.IpvReading);
-    d.Readings = {{QStringLiteral("СКО, мВ"), rms, {}}, {QStringLiteral("ИПВ, 1/мВ"), ipv, {}}};
+    // The theory the batch prints beside the readings, with the indicators' decimals.
+    const TTheoryReport theory = ComputeTheoryReport(
+        context.Bench, context.Inputs.Gain, context.Inputs.Level, context.Inputs.Interval, nullptr);
+    d.Readings
+        = {{QStringLiteral("СКО, мВ"), rms,
+            QString::fromStdString(
+                FormatReading(context.Inputs.RmsDecimals, theory.Theory.RmsReading))},
+           {QStringLiteral("ИПВ, 1/мВ"), ipv,
+            QString::fromStdString(FormatReading(context.Inputs.IpvDecimals, theory.ExpectedPdf))}};
     d.SchematicRms = rms;
     d.SchematicIpv = ipv;
     d.PlotsCollected = false;

@@ -6,9 +6,11 @@
 #include "Forms.h"
 #include "PlotWindows.h"
 #include "Random31.h"
+#include "Reading.h"
 #include "ResultsExport.h"
 #include "SaveFile.h"
 #include "SetupCommands.h"
+#include "TheoryViews.h"
 #include "Unit1.h"
 #include "UnitGenerator.h"
 #include "UnitTurn.h"
@@ -60,6 +62,13 @@ TReportData CollectReport(TForm1 &form)
     d.Stale = form.IsStale();
     d.Readings = {{QStringLiteral("СКО, мВ"), form.Label1->text(), {}},
                   {QStringLiteral("ИПВ, 1/мВ"), form.Label2->text(), {}}};
+    if (d.Ran && !d.Stale) {
+        const TBenchTheory &theory = CurrentTheory(form);
+        d.Readings[0].Theory
+            = QString::fromStdString(FormatReading(form.RmsDecimals(), theory.RmsReading));
+        d.Readings[1].Theory = QString::fromStdString(
+            FormatReading(form.IpvDecimals(), theory.ExpectedPdf(form.Level(), form.Interval())));
+    }
     d.SchematicRms = form.Label1->text();
     d.SchematicIpv = form.Label2->text();
     if (d.Ran) {

@@ -5,6 +5,7 @@
 #include "EditFloatUnit.h"
 #include "Forms.h"
 #include "ScreenCursor.h"
+#include "TheoryViews.h"
 #include "Unit1.h"
 #include "UnitGist.h"
 
@@ -171,6 +172,7 @@ void BuildHistogram(TForm1 &form, const THistogramSettings &settings, TDiagramIn
         else
             law->Hide();
     }
+    LoadHistogramTheory(form, window, plan);
     bars->Show();
     d->EnableLine(true);
     d->ShowDiagram();

@@ -3,6 +3,7 @@
 #include "TestRegistry.h"
 
 #include "BatchMode.h"
+#include "Reading.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -69,6 +70,18 @@ private slots:
               QStringLiteral("Схема установки")})
             QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" in ") + text));
         QVERIFY(!text.contains(QStringLiteral("Графики")));
+        // The theory beside the readings is the one the batch prints.
+        const QJsonObject theory = json.value(QStringLiteral("theory")).toObject();
+        const QString rmsTheory = QString::fromStdString(
+            FormatReading(2, theory.value(QStringLiteral("rms_reading_mV")).toDouble()));
+        const QString ipvTheory = QString::fromStdString(
+            FormatReading(2, theory.value(QStringLiteral("ipv_per_mV")).toDouble()));
+        QVERIFY(!theory.isEmpty());
+        QVERIFY2(text.contains(json.value(QStringLiteral("rms_reading")).toString()
+                               + QStringLiteral(" (теория: ") + rmsTheory + QLatin1Char(')')),
+                 qPrintable(text));
+        QVERIFY(text.contains(json.value(QStringLiteral("ipv_reading")).toString()
+                              + QStringLiteral(" (теория: ") + ipvTheory + QLatin1Char(')')));
     }
 
     void reportThatCannotBeWritten()

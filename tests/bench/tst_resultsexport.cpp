@@ -10,11 +10,13 @@
 #include "LabReport.h"
 #include "Messages.h"
 #include "PictureExport.h"
+#include "Reading.h"
 #include "ResultsExport.h"
 #include "SaveFile.h"
 #include "Schematic.h"
 #include "SeriesTable.h"
 #include "SetupCommands.h"
+#include "TheoryViews.h"
 #include "UnitGenerator.h"
 #include "Views.h"
 
@@ -201,6 +203,16 @@ private slots:
               QStringLiteral("w(x),1/мВ")})
             QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" in ") + text));
         QVERIFY(!text.contains(QStringLiteral("Г3:")));
+        const TBenchTheory &theory = CurrentTheory(*form);
+        const QString rmsTheory
+            = QString::fromStdString(FormatReading(form->RmsDecimals(), theory.RmsReading));
+        const QString ipvTheory = QString::fromStdString(FormatReading(
+            form->IpvDecimals(), theory.ExpectedPdf(form->Level(), form->Interval())));
+        QVERIFY2(text.contains(form->Label1->text() + QStringLiteral(" (теория: ") + rmsTheory
+                               + QLatin1Char(')')),
+                 qPrintable(text));
+        QVERIFY(text.contains(form->Label2->text() + QStringLiteral(" (теория: ") + ipvTheory
+                              + QLatin1Char(')')));
     }
 
     // The open setup's title and task head the report; its seed is the one the runs take.

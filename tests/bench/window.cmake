@@ -20,5 +20,5 @@ if(TARGET signalbench)
                      $<TARGET_FILE:signalbench> --batch ${CMAKE_SOURCE_DIR}/examples/gauss.sblab
                      --report ${CMAKE_CURRENT_BINARY_DIR}/batch_report.pdf)
     set_tests_properties(batch_report_without_display PROPERTIES
-                         PASS_REGULAR_EXPRESSION "\"seed\":3\\}")
+                         PASS_REGULAR_EXPRESSION "\"seed\":3[,}]")
 endif()
