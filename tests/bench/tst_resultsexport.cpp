@@ -14,6 +14,7 @@
 #include "ResultsExport.h"
 #include "SaveFile.h"
 #include "Schematic.h"
+#include "SecondOrderViews.h"
 #include "SeriesTable.h"
 #include "SetupCommands.h"
 #include "TheoryViews.h"
@@ -178,6 +179,9 @@ private slots:
         form->RunBench();
         ShowOscilloscope();
         BuildHistogram(*form, THistogramSettings {0.1, true, hlNormal}, *form->DiagramHistogram);
+        // A view added later is collected as any plot window.
+        ShowCorrelation(*form, TCorrelationSettings {},
+                        *SecondOrderViews(*form)->DiagramCorrelation());
         const QString name = writeReport();
         QVERIFY(!name.isEmpty());
 
@@ -200,7 +204,7 @@ private slots:
               QStringLiteral("СКО, мВ ") + form->Label1->text(),
               QStringLiteral("ИПВ, 1/мВ ") + form->Label2->text(), QStringLiteral("Осциллограф"),
               QStringLiteral("Гистограмма"), QStringLiteral("Пределы: t,мс от 0 до 5;"),
-              QStringLiteral("w(x),1/мВ")})
+              QStringLiteral("Корреляционная функция"), QStringLiteral("w(x),1/мВ")})
             QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" in ") + text));
         QVERIFY(!text.contains(QStringLiteral("Г3:")));
         const TBenchTheory &theory = CurrentTheory(*form);
