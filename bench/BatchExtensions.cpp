@@ -10,5 +10,6 @@ std::vector<TBatchExtension> BatchExtensions()
         SpectrumCsvExtension(),
         TheoryExtension(),
         SeriesExtension(),
+        ReportExtension(),
     };
 }

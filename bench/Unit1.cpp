@@ -7,8 +7,10 @@
 #include "HelloUnit.h"
 #include "ImageControl.h"
 #include "Messages.h"
+#include "PlotWindows.h"
 #include "Random31.h"
 #include "Reading.h"
+#include "ResultsExport.h"
 #include "Schematic.h"
 #include "ScreenCursor.h"
 #include "SeriesCommand.h"
@@ -110,6 +112,7 @@ TForm1::TForm1(QWidget *parent)
     connectDialogCommands();
     connectViewCommands();
     CreateSetupCommands(*this);
+    AddResultsCommands(*this);
 
     m_zoomM = 1;
     m_zoomD = 1;
@@ -512,6 +515,8 @@ void TForm1::RunBench()
     setStatusText(1, StateReady);
     SetHint(15, IpvIndicatorHint + QStringLiteral(": ") + Label2->toolTip());
     SetHint(16, RmsIndicatorHint + QStringLiteral(": ") + Label1->toolTip());
+    ++m_runCount;
+    ForgetShownPlotWindows();
 }
 
 void TForm1::MarkResultsStale()
