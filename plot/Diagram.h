@@ -12,6 +12,8 @@
 #include <QString>
 #include <QWidget>
 
+class QPainter;
+
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -158,6 +160,11 @@ public:
         flushPicture();
         return m_canvas;
     }
+    // Draws the plot in print mode as a picture of the given size in the painter's current
+    // coordinates (vectors on an SVG or PDF device, any resolution on an image): the layout,
+    // grid, labels and colours of the print-mode picture of a control of that size. The plot
+    // on the screen, its layout and its precisions are left as they were.
+    void RenderPrint(QPainter &painter, QSize size);
 
     // Appearance; every setter redraws.
     TColor GetColorBackDiagram() const { return ColorBackDiagram; }
@@ -235,8 +242,12 @@ private:
     void drawFeeler(int x, int y);
     bool paintingDeferred() const;
     void flushPicture();
-    void planDiagram();
+    void planDiagram(QSize size);
     void paintPicture();
+    // The plan and the painting of a picture of the given size on the canvas, whatever it
+    // draws on: the control's own picture, or a painter in print mode.
+    void paintPicture(int pictureWidth, int pictureHeight);
+    void paintPlanned(int pictureWidth, int pictureHeight);
     void paintGrid();
     void paintNames();
 

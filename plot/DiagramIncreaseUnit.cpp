@@ -1,6 +1,7 @@
 #include "DiagramIncreaseUnit.h"
 
 #include "Diagram.h"
+#include "DiagramExport.h"
 #include "NumberText.h"
 
 #include <QAction>
@@ -256,6 +257,7 @@ TDiagramIncrease::TDiagramIncrease(QWidget *parent)
         if (m_layoutPending)
             LayoutFirstShow();
     });
+    AddDiagramExport(*this);
 }
 
 TDiagramIncrease::~TDiagramIncrease()

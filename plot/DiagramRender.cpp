@@ -63,9 +63,10 @@ void TDiagram::ShowDiagram()
 {
     ++m_redrawCount;
     FeelerDrawn = false;
+    m_plannedSize = size();
     {
         const TTraceTimer trace("plan", width(), height());
-        planDiagram();
+        planDiagram(m_plannedSize);
     }
     if (paintingDeferred()) {
         m_picturePending = true;
@@ -73,6 +74,12 @@ void TDiagram::ShowDiagram()
     }
     paintPicture();
     update();
+}
+
+void TDiagram::paintPicture(int pictureWidth, int pictureHeight)
+{
+    planDiagram(QSize(pictureWidth, pictureHeight));
+    paintPlanned(pictureWidth, pictureHeight);
 }
 
 void TDiagram::DeferPainting(bool on)
@@ -96,15 +103,14 @@ void TDiagram::flushPicture()
         paintPicture();
 }
 
-void TDiagram::planDiagram()
+void TDiagram::planDiagram(QSize size)
 {
-    m_plannedSize = size();
     m_canvas.Pen.Mode = pmCopy;
     const TFont *fonts[4] = {&FontNameX, &FontNameY, &FontName, &FontNet};
     const TDiagramMeasure measure(m_canvas, fonts);
     TLayoutInput in;
-    in.width = m_plannedSize.width();
-    in.height = m_plannedSize.height();
+    in.width = size.width();
+    in.height = size.height();
     in.xmin = Xmin;
     in.xmax = Xmax;
     in.ymin = Ymin;
@@ -137,10 +143,14 @@ void TDiagram::paintPicture()
     if (m_picture.size() != m_plannedSize || m_picture.format() != QImage::Format_RGB32)
         m_picture = QImage(m_plannedSize, QImage::Format_RGB32);
     m_canvas.SetImage(&m_picture);
-    m_canvas.Pen.Mode = pmCopy;
+    paintPlanned(m_plannedSize.width(), m_plannedSize.height());
+}
 
+void TDiagram::paintPlanned(int pictureWidth, int pictureHeight)
+{
+    m_canvas.Pen.Mode = pmCopy;
     m_canvas.Brush.Color = PrintMode ? clWhite : ColorBackDiagram;
-    m_canvas.FillRect(0, 0, m_plannedSize.width(), m_plannedSize.height());
+    m_canvas.FillRect(0, 0, pictureWidth, pictureHeight);
     m_canvas.Brush.Color = PrintMode ? clWhite : ColorBackNet;
     m_canvas.FillRect(xb_net, yb_net, Get_xe_net(), Get_ye_net());
     m_canvas.Pen = TPen{PrintMode ? clBlack : ColorNetLine, psSolid, 1, pmCopy};

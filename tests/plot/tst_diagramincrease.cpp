@@ -200,6 +200,8 @@ private slots:
                              << "Сохранить как рисунок" << false << false;
         QTest::newRow("copy") << "SpeedButtonCopy"
                               << "Копировать" << false << false;
+        QTest::newRow("export") << "SpeedButtonExport"
+                                << "Экспорт" << false << false;
         QTest::newRow("close") << "SpeedButtonClose"
                                << "Закрыть" << false << false;
     }
@@ -233,7 +235,8 @@ private slots:
             names,
             QStringList({"space", "SpeedButtonMeasure", "SpeedButtonLimit", "SpeedButtonRetLim",
                          "SpeedButton1", "ToolButton4", "SpeedButtonBmp", "SpeedButtonCopy",
-                         "ToolButton5", "SpeedButtonClose", "ToolButton6", "Panel2"}));
+                         "SpeedButtonExport", "ToolButton5", "SpeedButtonClose", "ToolButton6",
+                         "Panel2"}));
     }
 
     void mainMenu()
@@ -243,7 +246,15 @@ private slots:
         QCOMPARE(menus.size(), 2);
         QCOMPARE(menus[0]->text(), QStringLiteral("Файл"));
         QCOMPARE(menus[1]->text(), QStringLiteral("Диаграмма"));
-        QCOMPARE(menus[0]->menu()->actions(), QList<QAction *>({w.MenuClose}));
+        // The export items stand before "Закрыть", a separator between.
+        const QList<QAction *> fileItems = menus[0]->menu()->actions();
+        QCOMPARE(fileItems.size(), 5);
+        QCOMPARE(fileItems[0]->text(), QStringLiteral("Экспорт..."));
+        QCOMPARE(fileItems[0]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_E));
+        QCOMPARE(fileItems[1]->text(), QStringLiteral("Экспорт данных..."));
+        QCOMPARE(fileItems[2]->text(), QStringLiteral("Копировать данные"));
+        QVERIFY(fileItems[3]->isSeparator());
+        QCOMPARE(fileItems[4], w.MenuClose);
         const QList<QAction *> items = menus[1]->menu()->actions();
         QCOMPARE(items.size(), 6);
         QCOMPARE(items[0], w.MenuMeasure);
