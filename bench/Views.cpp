@@ -91,7 +91,7 @@ void ShowOscilloscope(TForm1 &form, TDiagramIncrease &window)
     trace->InitSamples(bench.Realization.data(), plan.Count, plan.Xmin, plan.Xmax);
     d->SetNameY(QStringLiteral("x(t),мВ"));
     d->SetNameX(QStringLiteral("t,мс"));
-    d->SetNameDiagram(QStringLiteral("Осцилллограф"));
+    d->SetNameDiagram(QStringLiteral("Осциллограф"));
     d->SetLimitXmin(plan.Xmin);
     d->SetLimitXmax(plan.Xmax);
     d->SetLimitYmin(plan.Ymin);

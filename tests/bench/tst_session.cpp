@@ -1026,7 +1026,7 @@ private slots:
         QCOMPARE(seen.count, n);
         QCOMPARE(seen.names[0], QStringLiteral("x(t),мВ"));
         QCOMPARE(seen.names[1], QStringLiteral("t,мс"));
-        QCOMPARE(seen.names[2], QStringLiteral("Осцилллограф"));
+        QCOMPARE(seen.names[2], QStringLiteral("Осциллограф"));
 
         // The readout: the mouse position mapped back into the view.
         const TView &v = seen.viewAt;
