@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include "AllocationFailure.h"
 #include "Comfun.h"
 #include "DiagramIncreaseUnit.h"
 #include "Forms.h"
@@ -27,6 +28,8 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <new>
 
 namespace {
 
@@ -397,13 +400,19 @@ void TForm1::createFirstPaintWindows()
     try {
         for (int i = 0; i < 10; ++i) {
             m_bench.Generators[i] = TGenerator();
+            ThrowIfAllocationFails("TFormGenerator");
             FormGenerators[i] = new TFormGenerator(this);
             FormGenerators[i]->SetGenerator(&m_bench.Generators[i]);
         }
         m_generatorsCreated = true;
+        ThrowIfAllocationFails("TFormInd");
         FormIndIPV = new TFormInd(this);
         FormIndRMS = new TFormInd(this);
+        ThrowIfAllocationFails("TDiagramIncrease");
         DiagramHistogram = new TDiagramIncrease(this);
+    } catch (const std::bad_alloc &) {
+        // Out of memory reads the same as in every other command, not as the library's text.
+        ShowErrorBox(QStringLiteral("Недостаточно памяти."));
     } catch (const std::exception &error) {
         ShowErrorBox(QString::fromLocal8Bit(error.what()));
     }
