@@ -7,6 +7,7 @@
 #include "Glyphs.h"
 #include "HelloUnit.h"
 #include "ImageControl.h"
+#include "MainWindowKeyboard.h"
 #include "Messages.h"
 #include "Random31.h"
 #include "Reading.h"
@@ -109,6 +110,7 @@ TForm1::TForm1(QWidget *parent)
     createStatusBar();
     connectDialogCommands();
     connectViewCommands();
+    InstallMainWindowKeyboard(*this);
 
     m_zoomM = 1;
     m_zoomD = 1;

@@ -59,6 +59,10 @@ void TDiagram::FullSize()
 
 void TDiagram::ShowDiagram()
 {
+    if (m_redrawHeld > 0) {
+        m_redrawWanted = true;
+        return;
+    }
     ++m_redrawCount;
     FeelerDrawn = false;
     FullSize();
