@@ -190,7 +190,8 @@ THistogram Histogram(const double *x, int n, double rms, bool automatic, double 
     }
     hist.h = h;
     hist.p0 = EstimatePdf(x, n, h, 0.0);
-    const long long k = static_cast<long long>(r0 / h);
+    // The automatic width is a tenth of the half range's fifth: fifty widths each side.
+    const long long k = automatic && rms != 0.0 ? 50 : static_cast<long long>(r0 / h);
     hist.R = (double(k) + 0.5) * h;
     hist.Lo = -hist.R;
     long long m = 2 * k + 2;
