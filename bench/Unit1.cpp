@@ -7,7 +7,7 @@
 #include "Glyphs.h"
 #include "HelloUnit.h"
 #include "ImageControl.h"
-#include "MainWindowKeyboard.h"
+#include "DesktopConventions.h"
 #include "Messages.h"
 #include "Random31.h"
 #include "Reading.h"
@@ -110,7 +110,7 @@ TForm1::TForm1(QWidget *parent)
     createStatusBar();
     connectDialogCommands();
     connectViewCommands();
-    InstallMainWindowKeyboard(*this);
+    InstallDesktopConventions(*this);
 
     m_zoomM = 1;
     m_zoomD = 1;

@@ -1,9 +1,11 @@
-// The plot window's keyboard: the shortcuts of its commands, named in the tool tips of their
-// buttons, and the mnemonics of its menus; the fit of both ranges to the series.
+// The plot window as a desktop window: the shortcuts of its commands, named in the tool tips of
+// their buttons, the mnemonics of its menus, its design size when un-maximized; the fit of both
+// ranges to the series.
 #include "DiagramIncreaseUnit.h"
 
 #include "Diagram.h"
 #include "Mnemonics.h"
+#include "WindowPlacement.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -32,6 +34,7 @@ void TDiagramIncrease::createKeyboard()
     bind(MenuClose, SpeedButtonClose,
          {QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::Key_Escape)});
     InstallMnemonics(this);
+    KeepNormalGeometry(this, QSize(DesignWidth, DesignHeight));
 }
 
 void TDiagramIncrease::SpeedButtonFitClick()

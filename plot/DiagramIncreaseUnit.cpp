@@ -30,8 +30,8 @@
 
 namespace {
 
-constexpr int DesignWidth = 812;
-constexpr int DesignHeight = 591;
+constexpr int DesignWidth = TDiagramIncrease::DesignWidth;
+constexpr int DesignHeight = TDiagramIncrease::DesignHeight;
 constexpr int LayoutFallbackMs = 300;
 
 // The tool bar with a line along its top and its bottom edge.

@@ -28,6 +28,10 @@ class TDiagramIncrease : public QDialog
     Q_OBJECT
 
 public:
+    // Size of the window when it is not maximized, centred on the screen.
+    static constexpr int DesignWidth = 812;
+    static constexpr int DesignHeight = 591;
+
     explicit TDiagramIncrease(QWidget *parent = nullptr);
     ~TDiagramIncrease() override;
 
@@ -117,7 +121,8 @@ private:
     void createMenu();
     void createToolBar();
     void createScrollBox();
-    // Shortcuts of the commands, named in the tool tips; the mnemonics of the menus.
+    // Shortcuts of the commands, named in the tool tips; the mnemonics of the menus; the
+    // design size of the normal state.
     void createKeyboard();
     void applyDiagramSettings();
 

@@ -1,7 +1,8 @@
-#include "MainWindowKeyboard.h"
+#include "DesktopConventions.h"
 
 #include "Mnemonics.h"
 #include "Unit1.h"
+#include "WindowPlacement.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -62,7 +63,7 @@ void StepZoom(TForm1 &form, int step)
         (form.*chosen->Handler)();
 }
 
-void InstallMainWindowKeyboard(TForm1 &form)
+void InstallDesktopConventions(TForm1 &form)
 {
     bind(form.MenuSave, form.SpeedButton1, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)});
     bind(form.MenuCopy, form.SpeedButton2, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)});
@@ -85,4 +86,7 @@ void InstallMainWindowKeyboard(TForm1 &form)
         QObject::connect(smaller, &QAction::triggered, &form, [&form] { StepZoom(form, -1); });
     }
     InstallMnemonics(&form);
+
+    KeepNormalGeometry(&form, QSize(MainWindowDesignWidth, MainWindowDesignHeight));
+    RestoreMinimizedWindowsOnActivation();
 }
