@@ -1,5 +1,7 @@
-// The program entry: the application with its Russian translations, the windows in their
-// start-up order, and the main window shown maximized.
+// The program entry: the batch mode without any window when the command line asks for it;
+// otherwise the application with its Russian translations, the windows in their start-up
+// order, and the main window shown maximized.
+#include "BatchMode.h"
 #include "BenchApplication.h"
 #include "Forms.h"
 #include "Messages.h"
@@ -26,6 +28,10 @@ void showMaximized(TForm1 *form)
 
 int main(int argc, char **argv)
 {
+    // Before any QApplication: the batch mode needs no display.
+    if (IsBatchInvocation(argc, argv))
+        return BatchMain(argc, argv);
+
     TBenchApplication app(argc, argv);
     TBenchApplication::LoadRussianTranslations();
     app.QuitOnTerminationSignals();

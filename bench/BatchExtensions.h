@@ -1,0 +1,34 @@
+// The extensions of the batch mode, each in its own file: the options it adds, the check of
+// their values before anything runs, and what it adds after the run (JSON fields, files).
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+class QCommandLineParser;
+struct TBatchContext;
+
+struct TBatchExtension
+{
+    // Adds the extension's options to the parser.
+    std::function<void(QCommandLineParser &parser)> AddOptions;
+    // A usage fault in the extension's option values, or an empty text.
+    std::function<QString(const QCommandLineParser &parser)> CheckOptions;
+    // Runs after the bench run; an output fault (the batch then fails), or an empty text.
+    std::function<QString(TBatchContext &context)> Run;
+};
+
+// Every extension, in the order their options are listed and their steps run.
+std::vector<TBatchExtension> BatchExtensions();
+
+// The extensions of the realization and histogram CSV files (BatchCsv.cpp).
+TBatchExtension RealizationCsvExtension();
+TBatchExtension HistogramCsvExtension();
+
+// A CSV number: 17 significant digits, decimal point.
+QByteArray CsvNumber(double value);
+// Writes a file atomically; an output fault naming the file, or an empty text.
+QString WriteOutputFile(const QString &path, const QByteArray &bytes);
