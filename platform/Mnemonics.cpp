@@ -15,6 +15,7 @@
 namespace {
 
 constexpr QLatin1Char Amp('&');
+const QString KeeperName = QStringLiteral("MnemonicKeeper");
 
 // Positions in text of the characters that are shown, and the mnemonic if there is one.
 struct TScan
@@ -160,9 +161,12 @@ void AssignMnemonics(const QList<QAction *> &items)
 
 void InstallMnemonics(QWidget *window)
 {
-    if (!window || window->findChild<TMnemonicKeeper *>(QString(), Qt::FindDirectChildrenOnly))
+    // The keeper has no meta-object of its own: it is found by its name.
+    if (!window
+        || window->findChild<QObject *>(KeeperName, Qt::FindDirectChildrenOnly))
         return;
     auto *keeper = new TMnemonicKeeper(window);
+    keeper->setObjectName(KeeperName);
     keeper->assignAll();
 }
 
