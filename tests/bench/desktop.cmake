@@ -2,4 +2,5 @@
 # out of memory.
 list(APPEND TESTS_BENCH_SOURCES
     ${CMAKE_CURRENT_SOURCE_DIR}/tst_outofmemory.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/tst_desktop.cpp
 )
