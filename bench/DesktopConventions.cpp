@@ -77,8 +77,8 @@ void InstallDesktopConventions(TForm1 &form)
     if (QMenu *view = viewMenu(form)) {
         QAction *larger = view->addAction(QStringLiteral("Увеличить"));
         larger->setObjectName(QStringLiteral("MenuZoomIn"));
-        larger->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus),
-                              QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+        larger->setShortcuts(
+            {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
         QAction *smaller = view->addAction(QStringLiteral("Уменьшить"));
         smaller->setObjectName(QStringLiteral("MenuZoomOut"));
         smaller->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus));

@@ -162,8 +162,7 @@ void AssignMnemonics(const QList<QAction *> &items)
 void InstallMnemonics(QWidget *window)
 {
     // The keeper has no meta-object of its own: it is found by its name.
-    if (!window
-        || window->findChild<QObject *>(KeeperName, Qt::FindDirectChildrenOnly))
+    if (!window || window->findChild<QObject *>(KeeperName, Qt::FindDirectChildrenOnly))
         return;
     auto *keeper = new TMnemonicKeeper(window);
     keeper->setObjectName(KeeperName);

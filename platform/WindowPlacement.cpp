@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr Qt::WindowStates NotNormal = Qt::WindowMaximized | Qt::WindowMinimized
-                                       | Qt::WindowFullScreen;
+constexpr Qt::WindowStates NotNormal
+    = Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen;
 
 class TNormalGeometryKeeper : public QObject
 {

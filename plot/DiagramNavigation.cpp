@@ -43,7 +43,8 @@ void TDiagram::requestView(const TNavigationTarget &target)
     if (m_navigationPosted)
         return;
     m_navigationPosted = true;
-    QMetaObject::invokeMethod(this, [this] { FlushNavigation(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { FlushNavigation(); }, Qt::QueuedConnection);
 }
 
 void TDiagram::FlushNavigation()
@@ -70,8 +71,8 @@ void TDiagram::WheelAt(int X, int Y, double angle, Qt::KeyboardModifiers keys)
     if (!m_navigationPosted)
         m_navigationBase = currentView();
     TNavigationTarget t = m_navigationPosted ? m_navigationTarget : m_navigationBase;
-    const TRange x{t.xlo, t.xhi}, y{t.ylo, t.yhi};
-    const TRange limitsX{LimitXmin, LimitXmax}, limitsY{LimitYmin, LimitYmax};
+    const TRange x {t.xlo, t.xhi}, y {t.ylo, t.yhi};
+    const TRange limitsX {LimitXmin, LimitXmax}, limitsY {LimitYmin, LimitYmax};
     TRange r;
     if (keys & Qt::ShiftModifier) {
         r = ShiftRange(x, -angle / WheelNotch * WheelScrollShare * x.Span(), limitsX);
@@ -154,8 +155,8 @@ void TDiagram::mouseDoubleClickEvent(QMouseEvent *event)
 {
     QWidget::mouseDoubleClickEvent(event);
     const QPoint p = event->position().toPoint();
-    const bool inside =
-        xb_net < p.x() && p.x() < Get_xe_net() && yb_net < p.y() && p.y() < Get_ye_net();
+    const bool inside
+        = xb_net < p.x() && p.x() < Get_xe_net() && yb_net < p.y() && p.y() < Get_ye_net();
     if (event->button() == Qt::LeftButton && inside && OnDoubleClick)
         OnDoubleClick(this);
 }

@@ -7,7 +7,7 @@ TRange ZoomRange(const TRange &range, double anchor, double factor, const TRange
 {
     if (!std::isfinite(anchor) || !(factor > 0.0) || !std::isfinite(factor))
         return range;
-    TRange r{anchor - (anchor - range.lo) * factor, anchor + (range.hi - anchor) * factor};
+    TRange r {anchor - (anchor - range.lo) * factor, anchor + (range.hi - anchor) * factor};
     if (!std::isfinite(r.lo) || !std::isfinite(r.hi) || !(r.Span() >= minSpan))
         return range;
     if (r.lo < limits.lo)

@@ -26,8 +26,8 @@ public:
     explicit TFailingAllocation(const char *point)
     {
         const std::string failing(point);
-        m_previous = SetAllocationFailureHook(
-            [failing](const char *asked) { return failing == asked; });
+        m_previous
+            = SetAllocationFailureHook([failing](const char *asked) { return failing == asked; });
     }
     ~TFailingAllocation() { SetAllocationFailureHook(std::move(m_previous)); }
     TFailingAllocation(const TFailingAllocation &) = delete;
@@ -115,9 +115,9 @@ private slots:
             TMessageRecorder recorder;
             const TFailingAllocation failing("TKeeper");
             BuildHistogram(*form, settings, *window);
-            QCOMPARE(recorder.messages,
-                     QStringList({QStringLiteral("Diagram: Hе удалось создать график."),
-                                  OutOfMemory}));
+            QCOMPARE(
+                recorder.messages,
+                QStringList({QStringLiteral("Diagram: Hе удалось создать график."), OutOfMemory}));
             QCOMPARE(recorder.errors, QStringList {OutOfMemory});
         }
         QCOMPARE(shownCount, 0);

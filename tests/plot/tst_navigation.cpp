@@ -1,7 +1,7 @@
 // The arithmetic behind the mouse's moves through a plot, and the value a series shows at an
 // argument.
-#include "KeeperValue.h"
 #include "Keeper.h"
+#include "KeeperValue.h"
 #include "Navigation.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@
 namespace {
 
 constexpr double MinSpan = 1e-6;
-const TRange WideLimits{-100000.0, 100000.0};
+const TRange WideLimits {-100000.0, 100000.0};
 
 TEST(Navigation, WheelFactor)
 {
@@ -25,7 +25,8 @@ TEST(Navigation, WheelFactor)
 
 TEST(Navigation, Zoom)
 {
-    struct Row {
+    struct Row
+    {
         const char *name;
         TRange range;
         double anchor, factor;
@@ -50,7 +51,8 @@ TEST(Navigation, Zoom)
 
 TEST(Navigation, Shift)
 {
-    struct Row {
+    struct Row
+    {
         const char *name;
         TRange range;
         double d;
@@ -75,7 +77,7 @@ TEST(Navigation, Shift)
 
 TEST(KeeperValue, CurveIsInterpolatedAsDrawn)
 {
-    const std::vector<double> samples{0.0, 10.0, -10.0, 4.0};
+    const std::vector<double> samples {0.0, 10.0, -10.0, 4.0};
     TKeeper k;
     k.InitSamples(samples.data(), 4, 0.0, 3.0);
     EXPECT_EQ(KeeperValueAt(k, 0.0), 0.0);
@@ -90,15 +92,23 @@ TEST(KeeperValue, CurveIsInterpolatedAsDrawn)
 
 TEST(KeeperValue, BarHeightOverItsWholeCell)
 {
-    const std::vector<double> bins{1.0, 2.0, 3.0};
+    const std::vector<double> bins {1.0, 2.0, 3.0};
     TKeeper k;
     k.InitSamples(bins.data(), 3, -0.2, 0.2); // bars at -0.2, 0, 0.2, 0.2 wide
     k.SetHistogram();
-    struct Row { const char *name; double x; std::optional<double> expected; };
+    struct Row
+    {
+        const char *name;
+        double x;
+        std::optional<double> expected;
+    };
     const Row rows[] = {
-        {"left edge of the first bar", -0.3, 1.0}, {"first bar", -0.2, 1.0},
-        {"just left of the middle bar", -0.1001, 1.0}, {"middle bar", -0.0999, 2.0},
-        {"last bar", 0.29, 3.0}, {"beyond the last bar", 0.31, std::nullopt},
+        {"left edge of the first bar", -0.3, 1.0},
+        {"first bar", -0.2, 1.0},
+        {"just left of the middle bar", -0.1001, 1.0},
+        {"middle bar", -0.0999, 2.0},
+        {"last bar", 0.29, 3.0},
+        {"beyond the last bar", 0.31, std::nullopt},
         {"before the first bar", -0.31, std::nullopt},
     };
     for (const Row &row : rows) {

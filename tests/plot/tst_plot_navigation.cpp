@@ -83,13 +83,13 @@ private slots:
             << 120 << int(Qt::NoModifier) << false << 0.25;
         QTest::newRow("back notch zooms out") << -120 << int(Qt::NoModifier) << false << 0.5;
         QTest::newRow("three notches at once") << 360 << int(Qt::NoModifier) << false << 0.75;
-        QTest::newRow("Ctrl zooms the vertical range") << 120 << int(Qt::ControlModifier)
-                                                       << false << 0.25;
+        QTest::newRow("Ctrl zooms the vertical range")
+            << 120 << int(Qt::ControlModifier) << false << 0.25;
         QTest::newRow("Ctrl back notch") << -240 << int(Qt::ControlModifier) << false << 0.5;
-        QTest::newRow("Shift forward scrolls left") << 120 << int(Qt::ShiftModifier) << false
-                                                    << 0.5;
-        QTest::newRow("Shift back scrolls right") << -120 << int(Qt::ShiftModifier) << false
-                                                  << 0.5;
+        QTest::newRow("Shift forward scrolls left")
+            << 120 << int(Qt::ShiftModifier) << false << 0.5;
+        QTest::newRow("Shift back scrolls right")
+            << -120 << int(Qt::ShiftModifier) << false << 0.5;
         QTest::newRow("a sideways wheel scrolls") << -120 << int(Qt::NoModifier) << true << 0.5;
     }
 
@@ -199,8 +199,8 @@ private slots:
         // Far beyond the limits: the spans stay, the bounds stop at the limits.
         sendMouse(*d, QEvent::MouseMove, start + QPoint(100000, -100000), Qt::NoButton,
                   Qt::RightButton);
-        sendMouse(*d, QEvent::MouseButtonRelease, start + QPoint(100000, -100000),
-                  Qt::RightButton, Qt::NoButton);
+        sendMouse(*d, QEvent::MouseButtonRelease, start + QPoint(100000, -100000), Qt::RightButton,
+                  Qt::NoButton);
         QCOMPARE(d->GetXmin(), -50.0);
         QCOMPARE(d->GetXmax(), 50.0);
         QCOMPARE(d->GetYmin(), -10.0);

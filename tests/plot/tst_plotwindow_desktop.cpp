@@ -102,8 +102,8 @@ private slots:
         TDiagramIncrease w;
         load(w);
         w.Diagram1->SetRangeX(1.0, 2.0);
-        const QList<QAction *> commands = {w.MenuMeasure, w.MenuRetLim, w.MenuFit,
-                                           w.MenuBmp,     w.MenuCopy,   w.MenuClose};
+        const QList<QAction *> commands
+            = {w.MenuMeasure, w.MenuRetLim, w.MenuFit, w.MenuBmp, w.MenuCopy, w.MenuClose};
         QAction *action = commands.value(command);
         QVERIFY(action);
         QSignalSpy triggered(action, &QAction::triggered);
@@ -210,8 +210,9 @@ private slots:
         const double xb = d->PhisToMathX(Xb);
         const int decimals = d->GetPrecisionY() + 2;
         d->MouseMove(TShiftState {}, Xb, Y);
-        QCOMPARE(w.Panel3->text(), ReadoutNumber(3.0, decimals) + QStringLiteral("; ")
-                                       + ReadoutNumber(law->GetAnalogValue(xb), decimals));
+        QCOMPARE(w.Panel3->text(),
+                 ReadoutNumber(3.0, decimals) + QStringLiteral("; ")
+                     + ReadoutNumber(law->GetAnalogValue(xb), decimals));
         law->Hide();
         d->MouseMove(TShiftState {}, Xb + 1, Y);
         QCOMPARE(w.Panel3->text(), ReadoutNumber(3.0, decimals));
