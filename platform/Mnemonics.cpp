@@ -85,8 +85,13 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_window && event->type() == QEvent::Show)
-            assignAll();
+        if (event->type() == QEvent::Show) {
+            if (watched == m_window)
+                assignAll();
+            // Items a menu's own handlers added as it opened, after the pass above.
+            else if (auto *menu = qobject_cast<QMenu *>(watched))
+                watch(menu);
+        }
         return QObject::eventFilter(watched, event);
     }
 
@@ -104,6 +109,7 @@ private:
                     watch(guarded);
             });
             connect(menu, &QObject::destroyed, this, [this, menu] { m_watched.erase(menu); });
+            menu->installEventFilter(this);
         }
         for (QAction *action : menu->actions()) {
             if (QMenu *sub = action->menu())
