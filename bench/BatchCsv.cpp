@@ -2,11 +2,11 @@
 // histogram settings (x_mV,w_per_mV,law_per_mV), from the same plan the histogram view draws.
 #include "BatchExtensions.h"
 #include "BatchMode.h"
+#include "SetupFile.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QDir>
-#include <QSaveFile>
 
 #include <charconv>
 
@@ -73,12 +73,8 @@ QByteArray CsvNumber(double value)
 
 QString WriteOutputFile(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile file(path);
-    const bool ok
-        = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
-    if (ok)
+    if (WriteFileAtomically(path, bytes))
         return {};
-    file.cancelWriting();
     return QStringLiteral("не удаётся записать файл ") + QDir::toNativeSeparators(path);
 }
 

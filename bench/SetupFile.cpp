@@ -232,7 +232,8 @@ private:
         const double v = value.toDouble();
         if (!(v >= limits.Min && v <= limits.Max))
             refuse(fromStd(RangeFault(pathText(prefix, name), v, limits)));
-        return v;
+        // -0 is the number 0: a field would show it as "-0", which no student can type.
+        return v == 0.0 ? 0.0 : v;
     }
 
     static int whole(const QJsonObject &object, const char *name, const QString &prefix,
@@ -461,10 +462,16 @@ QByteArray SetupJson(const TSetup &setup)
 
 bool WriteSetupFile(const QString &path, const TSetup &setup)
 {
-    const QByteArray bytes = SetupJson(setup);
+    return WriteFileAtomically(path, SetupJson(setup));
+}
+
+bool WriteFileAtomically(const QString &path, const QByteArray &bytes)
+{
+    // Unbuffered, so a short write (a full disk, a file size limit) is seen here: through the
+    // buffer it reaches the disk only at the commit, which then keeps a truncated file.
     QSaveFile file(path);
-    const bool ok
-        = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    const bool ok = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
+        && file.write(bytes) == bytes.size() && file.commit();
     if (!ok)
         file.cancelWriting();
     return ok;

@@ -39,3 +39,5 @@ QByteArray SetupJson(const TSetup &setup);
 
 // Writes the file atomically: complete, or not at all with an existing file left intact.
 bool WriteSetupFile(const QString &path, const TSetup &setup);
+// The same for any bytes (the batch mode's output files).
+bool WriteFileAtomically(const QString &path, const QByteArray &bytes);

@@ -13,6 +13,7 @@
 #include "Reading.h"
 #include "Schematic.h"
 #include "ScreenCursor.h"
+#include "SetupCommands.h"
 #include "UnitAmplifier.h"
 #include "UnitGenerator.h"
 #include "UnitIPV.h"
@@ -110,6 +111,7 @@ TForm1::TForm1(QWidget *parent)
     createStatusBar();
     connectDialogCommands();
     connectViewCommands();
+    CreateSetupCommands(*this);
     InstallDesktopConventions(*this);
 
     m_zoomM = 1;
@@ -506,6 +508,7 @@ void TForm1::RunBench()
     setStatusText(1, StateRunning);
     StatusPanel(1)->repaint();
 
+    PrepareBenchRun(*this);
     m_bench.ComputeRealization(Gain());
     setReading(Label1, QString::fromStdString(FormatReading(RmsDecimals(), m_bench.RmsValue)));
     m_bench.EstimateAtLevel(Level(), Interval());

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include <array>
 
@@ -13,8 +14,9 @@ constexpr std::array<int, 5> RealizationLengths = {10000, 25000, 50000, 75000, 1
 
 } // namespace
 
+// Wider and taller than the two lists alone need: the random source's group sits below them.
 TFormTurn::TFormTurn(QWidget *parent)
-    : TBenchDialog(parent, 179, 184, bdNoIcons)
+    : TBenchDialog(parent, 251, 290, bdNoIcons)
 {
     setObjectName(QStringLiteral("FormTurn"));
     setWindowTitle(QStringLiteral("Настройки численной модели"));
@@ -33,7 +35,9 @@ TFormTurn::TFormTurn(QWidget *parent)
         ComboBoxN->addItem(QString::number(length));
     ComboBoxN->setCurrentIndex(2);
 
-    Button1 = Place(new QPushButton(QStringLiteral("Готово"), this), "Button1", 48, 152, 75, 25);
+    createSeedGroup();
+
+    Button1 = Place(new QPushButton(QStringLiteral("Готово"), this), "Button1", 88, 258, 75, 25);
     Button1->setAutoDefault(false);
 
     connect(ComboBoxT, &QComboBox::activated, this, [this] { ComboBoxTChange(); });
@@ -66,4 +70,12 @@ void TFormTurn::FormClose()
         T = SamplingPeriods[static_cast<std::size_t>(t)];
     if (n >= 0 && n < static_cast<int>(RealizationLengths.size()))
         N = RealizationLengths[static_cast<std::size_t>(n)];
+    Seed = std::nullopt;
+    if (RadioButtonSeed->isChecked()) {
+        // A field left empty keeps the seed it showed last.
+        if (!EditedSeed())
+            SetSeedControls(m_lastSeed);
+        Seed = EditedSeed();
+        m_lastSeed = Seed.value_or(m_lastSeed);
+    }
 }

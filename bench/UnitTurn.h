@@ -1,12 +1,18 @@
-// The settings of the numerical model: the sampling period T and the realization length N,
-// taken from the two lists when the dialog closes after a change.
+// The settings of the numerical model: the sampling period T, the realization length N and
+// the random source of the runs (from the clock or a repeatable seed), taken from the controls
+// when the dialog closes after a change.
 #pragma once
 
 #include "DialogSupport.h"
 
+#include <cstdint>
+#include <optional>
+
 class QComboBox;
 class QGroupBox;
+class QLineEdit;
 class QPushButton;
+class QRadioButton;
 
 class TFormTurn : public TBenchDialog
 {
@@ -19,14 +25,32 @@ public:
     QComboBox *ComboBoxT;
     QGroupBox *GroupBox4;
     QComboBox *ComboBoxN;
+    QGroupBox *GroupBoxSeed; // "Датчик случайных чисел"
+    QRadioButton *RadioButtonClock;
+    QRadioButton *RadioButtonSeed;
+    QLineEdit *EditSeed; // whole numbers 0 … 4294967295
     QPushButton *Button1;
 
     bool Modified = false;
     double T = 0.005; // ms
     int N = 50000;
+    // The seed every run starts from; none: the source goes on from the clock's seed.
+    std::optional<std::uint32_t> Seed;
 
     void FormShow() override;
     void ComboBoxTChange();
+    // Either radio button of the random source clicked, or the seed edited.
+    void RadioButtonSeedClick();
     void Button1Click();
     void FormClose() override;
+
+    // The seed field's number; none while its text is empty.
+    std::optional<std::uint32_t> EditedSeed() const;
+    // Puts a seed choice into the controls, as the student would set them.
+    void SetSeedControls(std::optional<std::uint32_t> seed);
+
+private:
+    void createSeedGroup();
+    void enableSeedField();
+    std::uint32_t m_lastSeed = 0; // shown again when the field is left empty
 };

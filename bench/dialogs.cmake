@@ -7,6 +7,7 @@ list(APPEND BENCHUI_SOURCES
     ${CMAKE_CURRENT_SOURCE_DIR}/UnitInd.h ${CMAKE_CURRENT_SOURCE_DIR}/UnitInd.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/UnitGist.h ${CMAKE_CURRENT_SOURCE_DIR}/UnitGist.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/UnitTurn.h ${CMAKE_CURRENT_SOURCE_DIR}/UnitTurn.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/UnitTurnSeed.cpp
     # The main window's commands behind these dialogs.
     ${CMAKE_CURRENT_SOURCE_DIR}/Unit1Dialogs.cpp
 )

@@ -1,10 +1,11 @@
 // The program entry: the batch mode without any window when the command line asks for it;
 // otherwise the application with its Russian translations, the windows in their start-up
-// order, and the main window shown maximized.
+// order, the main window shown maximized, and a setup file named on the command line opened.
 #include "BatchMode.h"
 #include "BenchApplication.h"
 #include "Forms.h"
 #include "Messages.h"
+#include "SetupCommands.h"
 #include "Startup.h"
 #include "Unit1.h"
 
@@ -14,6 +15,18 @@
 #include <cstdlib>
 
 namespace {
+
+// The setup file named on the command line (the desktop entry passes a double-clicked one):
+// the first argument Qt left that is not an option.
+QString setupArgument()
+{
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    for (const QString &argument : arguments) {
+        if (!argument.startsWith(QLatin1Char('-')))
+            return argument;
+    }
+    return {};
+}
 
 // Started at the maximized size already, so the first paint fits the schematic to the room
 // it will have even where the window manager maximizes only after the window is mapped.
@@ -40,6 +53,8 @@ int main(int argc, char **argv)
     const bool started = TBenchApplication::Guarded([] {
         CreateApplicationWindows();
         showMaximized(Forms().Form1);
+        if (const QString file = setupArgument(); !file.isEmpty())
+            OpenSetupAfterStartUp(*Forms().Form1, file);
         return true;
     });
     if (!started) {

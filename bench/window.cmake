@@ -10,4 +10,9 @@ list(APPEND BENCHUI_SOURCES
     ${CMAKE_CURRENT_SOURCE_DIR}/Startup.h ${CMAKE_CURRENT_SOURCE_DIR}/Startup.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/Unit1.h ${CMAKE_CURRENT_SOURCE_DIR}/Unit1.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/Unit1Zoom.cpp
+    # The setups: open, save, recent, task and caption, and the seed of every run.
+    ${CMAKE_CURRENT_SOURCE_DIR}/SetupCommands.h ${CMAKE_CURRENT_SOURCE_DIR}/SetupCommands.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/SetupDialogs.h ${CMAKE_CURRENT_SOURCE_DIR}/SetupDialogs.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/RecentSetups.h ${CMAKE_CURRENT_SOURCE_DIR}/RecentSetups.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/UnitTask.h ${CMAKE_CURRENT_SOURCE_DIR}/UnitTask.cpp
 )

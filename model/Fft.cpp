@@ -24,9 +24,25 @@ std::mutex &plannerLock()
     return lock;
 }
 
+// The plans go with the process; destroying them at exit keeps leak checkers quiet about
+// FFTW's planner memory.
+struct TPlanCache
+{
+    std::map<int, TPlanPair> plans;
+    ~TPlanCache()
+    {
+        for (auto &entry : plans) {
+            fftw_destroy_plan(entry.second.forward);
+            fftw_destroy_plan(entry.second.inverse);
+        }
+        fftw_cleanup();
+    }
+};
+
 TPlanPair plansFor(int length)
 {
-    static std::map<int, TPlanPair> cache;
+    static TPlanCache planCache;
+    std::map<int, TPlanPair> &cache = planCache.plans;
     std::lock_guard<std::mutex> guard(plannerLock());
     auto found = cache.find(length);
     if (found != cache.end())
@@ -45,8 +61,13 @@ TPlanPair plansFor(int length)
     plans.inverse = fftw_plan_dft_c2r_1d(length, spectrum, samples, FFTW_ESTIMATE);
     fftw_free(samples);
     fftw_free(spectrum);
-    if (!plans.forward || !plans.inverse)
+    if (!plans.forward || !plans.inverse) {
+        if (plans.forward)
+            fftw_destroy_plan(plans.forward);
+        if (plans.inverse)
+            fftw_destroy_plan(plans.inverse);
         throw std::runtime_error("FFTW could not plan the transform");
+    }
     cache.emplace(length, plans);
     return plans;
 }

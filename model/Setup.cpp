@@ -67,8 +67,15 @@ double FieldValue(double value, TFieldLimits limits)
     const auto written
         = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, 6);
     double shown = v;
-    if (written.ec == std::errc())
-        std::from_chars(buffer, written.ptr, shown);
+    if (written.ec == std::errc()) {
+        const auto parsed = std::from_chars(buffer, written.ptr, shown);
+        // A subnormal text reads as the nearest double through long double, as the field
+        // reads it.
+        long double wide = 0.0L;
+        if (parsed.ec == std::errc::result_out_of_range
+            && std::from_chars(buffer, written.ptr, wide).ec == std::errc())
+            shown = static_cast<double>(wide);
+    }
     // The display rounds, and a number close to a limit may read back beyond it; the field
     // then holds the limit.
     return std::clamp(shown, limits.Min, limits.Max);

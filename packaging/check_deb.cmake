@@ -14,14 +14,16 @@ if(NOT count EQUAL 1)
     message(FATAL_ERROR "expected one package, found: ${debs}")
 endif()
 execute_process(COMMAND ${DPKG_DEB} -f ${debs} Depends OUTPUT_VARIABLE depends)
-foreach(dep libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins fonts-liberation)
+foreach(dep libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins fonts-liberation
+        shared-mime-info)
     if(NOT depends MATCHES "${dep}")
         message(FATAL_ERROR "package does not depend on ${dep}: ${depends}")
     endif()
 endforeach()
 execute_process(COMMAND ${DPKG_DEB} -c ${debs} OUTPUT_VARIABLE contents)
 foreach(f ./usr/bin/signalbench ./usr/share/applications/signalbench.desktop
-          ./usr/share/icons/hicolor/scalable/apps/signalbench.svg)
+          ./usr/share/icons/hicolor/scalable/apps/signalbench.svg
+          ./usr/share/mime/packages/signalbench.xml)
     if(NOT contents MATCHES "${f}")
         message(FATAL_ERROR "package lacks ${f}")
     endif()

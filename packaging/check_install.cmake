@@ -8,7 +8,7 @@ if(NOT rc EQUAL 0)
     message(FATAL_ERROR "cmake --install failed: ${rc}")
 endif()
 foreach(f bin/signalbench share/applications/signalbench.desktop
-          share/icons/hicolor/scalable/apps/signalbench.svg)
+          share/icons/hicolor/scalable/apps/signalbench.svg share/mime/packages/signalbench.xml)
     if(NOT EXISTS ${prefix}/${f})
         message(FATAL_ERROR "missing after install: ${f}")
     endif()
@@ -19,6 +19,24 @@ if(NOT entry MATCHES "Name=Исследование случайных сигн�
 endif()
 if(NOT entry MATCHES "Categories=Education;Science;")
     message(FATAL_ERROR "desktop entry lacks the Education and Science categories")
+endif()
+if(NOT entry MATCHES "Exec=signalbench %f\n" OR NOT entry MATCHES
+   "MimeType=application/x-signalbench-setup;")
+    message(FATAL_ERROR "desktop entry does not open setup files")
+endif()
+# The type registers: the database built from the installed XML knows *.sblab.
+if(UPDATE_MIME)
+    execute_process(COMMAND ${UPDATE_MIME} ${prefix}/share/mime RESULT_VARIABLE rc
+                    OUTPUT_VARIABLE out ERROR_VARIABLE out)
+    if(NOT rc EQUAL 0 OR NOT EXISTS ${prefix}/share/mime/application/x-signalbench-setup.xml)
+        message(FATAL_ERROR "update-mime-database: ${out}")
+    endif()
+    file(READ ${prefix}/share/mime/globs2 globs)
+    if(NOT globs MATCHES "application/x-signalbench-setup:\\*\\.sblab")
+        message(FATAL_ERROR "the setup type lacks its *.sblab pattern: ${globs}")
+    endif()
+else()
+    message(FATAL_ERROR "update-mime-database not found (package shared-mime-info)")
 endif()
 if(VALIDATE)
     execute_process(COMMAND ${VALIDATE} ${prefix}/share/applications/signalbench.desktop

@@ -2,6 +2,9 @@
 list(APPEND TESTS_BENCH_SOURCES
     ${CMAKE_CURRENT_SOURCE_DIR}/tst_setupfile.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/tst_batchmode.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/SetupTestSupport.h
+    ${CMAKE_CURRENT_SOURCE_DIR}/tst_seedrun.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/tst_setupwindow.cpp
 )
 
 # The batch mode of the real program on a machine without any display.

@@ -87,6 +87,33 @@ class TestBatchMode : public QObject
     Q_OBJECT
 
 private slots:
+    void batchInvocation_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("batch");
+        QTest::newRow("window") << QStringList {} << false;
+        QTest::newRow("setup file") << QStringList {"вариант.sblab"} << false;
+        QTest::newRow("qt option") << QStringList {"-platform", "offscreen"} << false;
+        QTest::newRow("batch") << QStringList {"--batch", "a.sblab"} << true;
+        QTest::newRow("batch with value") << QStringList {"--batch=a.sblab"} << true;
+        QTest::newRow("help") << QStringList {"--help"} << true;
+        QTest::newRow("short help") << QStringList {"-h"} << true;
+        QTest::newRow("version") << QStringList {"-v"} << true;
+    }
+
+    void batchInvocation()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, batch);
+        std::vector<QByteArray> bytes {"signalbench"};
+        for (const QString &argument : arguments)
+            bytes.push_back(argument.toUtf8());
+        std::vector<char *> argv;
+        for (QByteArray &b : bytes)
+            argv.push_back(b.data());
+        QCOMPARE(IsBatchInvocation(int(argv.size()), argv.data()), batch);
+    }
+
     void helpAndVersion()
     {
         const TBatchRun help = runBatch({QStringLiteral("--help")});

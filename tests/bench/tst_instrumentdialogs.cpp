@@ -105,7 +105,7 @@ void TestInstrumentDialogs::forms_data()
     QTest::newRow("histogram") << "FormGist"
                                << "Гистограмма" << QSize(194, 200) << true;
     QTest::newRow("settings") << "FormTurn"
-                              << "Настройки численной модели" << QSize(179, 184) << false;
+                              << "Настройки численной модели" << QSize(251, 290) << false;
 }
 
 void TestInstrumentDialogs::forms()
@@ -236,7 +236,22 @@ void TestInstrumentDialogs::layout_data()
                                     << "GroupBox4" << QRect(16, 24, 129, 21) << "";
     QTest::newRow("turn Button1") << "FormTurn"
                                   << "Button1"
-                                  << "FormTurn" << QRect(48, 152, 75, 25) << "Готово";
+                                  << "FormTurn" << QRect(88, 258, 75, 25) << "Готово";
+    QTest::newRow("turn GroupBoxSeed") << "FormTurn"
+                                       << "GroupBoxSeed"
+                                       << "FormTurn" << QRect(8, 152, 235, 97)
+                                       << " Датчик случайных чисел ";
+    QTest::newRow("turn RadioButtonClock") << "FormTurn"
+                                           << "RadioButtonClock"
+                                           << "GroupBoxSeed" << QRect(8, 20, 219, 17)
+                                           << "От часов";
+    QTest::newRow("turn RadioButtonSeed") << "FormTurn"
+                                          << "RadioButtonSeed"
+                                          << "GroupBoxSeed" << QRect(8, 42, 219, 17)
+                                          << "Повторяемый, начальное значение:";
+    QTest::newRow("turn EditSeed") << "FormTurn"
+                                   << "EditSeed"
+                                   << "GroupBoxSeed" << QRect(26, 64, 129, 21) << "0";
 }
 
 void TestInstrumentDialogs::layout()

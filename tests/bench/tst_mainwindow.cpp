@@ -28,6 +28,9 @@ namespace {
 void listMenu(const QString &path, const QList<QAction *> &actions, QStringList &out)
 {
     for (QAction *action : actions) {
+        // What the student sees: an empty list of recent setups shows no items.
+        if (!action->isVisible())
+            continue;
         if (action->isSeparator()) {
             out << path + QStringLiteral("/-");
         } else if (action->menu()) {
@@ -211,6 +214,10 @@ private slots:
         TForm1 *form = benchtest::StartWindows();
         const QString bench = QStringLiteral("Лабораторная установка");
         QStringList expected {
+            QStringLiteral("Файл/Открыть установку..."),
+            QStringLiteral("Файл/Сохранить установку..."),
+            QStringLiteral("Файл/Задание..."),
+            QStringLiteral("Файл/-"),
             QStringLiteral("Файл/Сохранить схему лабораторной установки..."),
             QStringLiteral("Файл/Копировать схему лабораторной установки"),
             bench + QStringLiteral("/Пуск"),

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -134,6 +135,9 @@ private slots:
         QTest::newRow("seed text")
             << withHeader(R"("seed": "12")")
             << QStringLiteral("seed: \"12\" — ожидается целое число или null");
+        QTest::newRow("number beyond double")
+            << withHeader(R"("gain": 1e400)")
+            << QStringLiteral("строка 1, столбец 60: недопустимое число");
         QTest::newRow("over 1 MiB") << withHeader("\"task\": \"" + QByteArray(1 << 20, 'a') + "\"")
                                     << QStringLiteral("файл больше 1 МиБ");
     }
@@ -170,6 +174,13 @@ private slots:
         QVERIFY(parsed.Setup);
         QVERIFY(*parsed.Setup == TSetup());
         QVERIFY(parsed.Fault.isEmpty());
+    }
+
+    void minusZeroIsZero()
+    {
+        const TSetupFileResult parsed = ParseSetupJson(withHeader(R"("gain": -0.0)"));
+        QVERIFY(parsed.Setup);
+        QVERIFY(!std::signbit(parsed.Setup->Gain));
     }
 
     void unknownFieldsAndResultsAreIgnored()

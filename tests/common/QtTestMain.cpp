@@ -1,9 +1,12 @@
 // Shared main of the Qt Test executables: runs every registered test class in turn on the
-// offscreen platform and fails when any of them fails.
+// offscreen platform and fails when any of them fails. Settings go to a folder of the run's
+// own, never to the user's.
 #include "TestRegistry.h"
 
 #include <QApplication>
+#include <QSettings>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cstdlib>
@@ -12,7 +15,13 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QTemporaryDir settingsHome;
+    qputenv("XDG_CONFIG_HOME", settingsHome.path().toLocal8Bit());
     QApplication app(argc, argv);
+    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat}) {
+        for (const QSettings::Scope scope : {QSettings::UserScope, QSettings::SystemScope})
+            QSettings::setPath(format, scope, settingsHome.path());
+    }
     app.setAttribute(Qt::AA_Use96Dpi, true);
 
     QStringList args = app.arguments();

@@ -134,6 +134,7 @@ TEST(Setup, FieldValueIsWhatTheFieldShowsAndHolds)
         {"large level", 12345.678, {-100000, 100000}, 12345.7},
         {"small width", 0.0123456789, {0.001, 10000}, 0.0123457},
         {"negative phase", -179.99999, {-180, 180}, -180},
+        {"subnormal", 1e-320, {0, 10}, static_cast<double>(9.99989e-321L)},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);

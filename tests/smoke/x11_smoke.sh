@@ -32,7 +32,9 @@ read -r -t 10 display_number <&3 || { echo "FAIL: Xvfb reported no display"; exi
 export DISPLAY=":$display_number"
 
 start=$(date +%s.%N)
-QT_QPA_PLATFORM=xcb "$exe" >"$out/app.log" 2>&1 &
+# The program's one remembered list goes to a folder of the test's own, not the user's.
+mkdir -p "$out/config"
+XDG_CONFIG_HOME="$out/config" QT_QPA_PLATFORM=xcb "$exe" >"$out/app.log" 2>&1 &
 app_pid=$!
 
 title="Исследование случайных сигналов"
