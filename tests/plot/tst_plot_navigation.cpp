@@ -135,6 +135,11 @@ private slots:
         settle(*d);
         QCOMPARE(d->GetXmin(), -50.0);
         QCOMPARE(d->GetXmax(), 150.0);
+        for (int i = 0; i < 20; ++i)
+            sendWheel(*d, middle, -120, Qt::ControlModifier);
+        settle(*d);
+        QCOMPARE(d->GetYmin(), -10.0);
+        QCOMPARE(d->GetYmax(), 10.0);
         for (int i = 0; i < 40; ++i)
             sendWheel(*d, middle, -120, Qt::ShiftModifier);
         settle(*d);
