@@ -135,8 +135,9 @@ private slots:
         settle(*d);
         QCOMPARE(d->GetXmin(), -50.0);
         QCOMPARE(d->GetXmax(), 150.0);
+        const QPoint centre(middle.x(), d->Get_y0_out() + d->Get_h_out() / 2);
         for (int i = 0; i < 20; ++i)
-            sendWheel(*d, middle, -120, Qt::ControlModifier);
+            sendWheel(*d, centre, -120, Qt::ControlModifier);
         settle(*d);
         QCOMPARE(d->GetYmin(), -10.0);
         QCOMPARE(d->GetYmax(), 10.0);
