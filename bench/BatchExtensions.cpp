@@ -6,5 +6,6 @@ std::vector<TBatchExtension> BatchExtensions()
     return {
         RealizationCsvExtension(),
         HistogramCsvExtension(),
+        TheoryExtension(),
     };
 }

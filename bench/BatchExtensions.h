@@ -27,6 +27,8 @@ std::vector<TBatchExtension> BatchExtensions();
 // The extensions of the realization and histogram CSV files (BatchCsv.cpp).
 TBatchExtension RealizationCsvExtension();
 TBatchExtension HistogramCsvExtension();
+// The theory beside the measurement and its CSV file (BatchTheory.cpp).
+TBatchExtension TheoryExtension();
 
 // A CSV number: 17 significant digits, decimal point.
 QByteArray CsvNumber(double value);

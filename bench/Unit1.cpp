@@ -14,6 +14,7 @@
 #include "Schematic.h"
 #include "ScreenCursor.h"
 #include "SetupCommands.h"
+#include "TheoryViews.h"
 #include "UnitAmplifier.h"
 #include "UnitGenerator.h"
 #include "UnitIPV.h"
@@ -179,6 +180,7 @@ void TForm1::createMenus()
     N28 = indicators->addAction(QStringLiteral("Индикатор СКО..."));
     bench->addSeparator();
     N24 = bench->addAction(QStringLiteral("Настройки..."));
+    AddStatisticsCommand(*this, N24);
     N9->setObjectName(QStringLiteral("N9"));
     N10->setObjectName(QStringLiteral("N10"));
     N27->setObjectName(QStringLiteral("N27"));
@@ -393,8 +395,10 @@ void TForm1::FormPaint()
         FormIndRMS->setWindowTitle(RmsIndicatorHint);
     if (TDiagramIncrease *oscilloscope = Forms().DiagramIncrease)
         oscilloscope->setWindowTitle(QStringLiteral("Осциллограф"));
-    if (DiagramHistogram)
+    if (DiagramHistogram) {
         DiagramHistogram->setWindowTitle(QStringLiteral("Гистограмма"));
+        AddHistogramTheoryItems(*DiagramHistogram);
+    }
 }
 
 // The generators and the windows that belong to them; the generator dialogs, the two

@@ -7,6 +7,7 @@
 #include "ImageControl.h"
 #include "Reading.h"
 #include "ScreenCursor.h"
+#include "TheoryViews.h"
 #include "UnitAmplifier.h"
 #include "UnitGenerator.h"
 #include "UnitIPV.h"
@@ -96,12 +97,14 @@ void TForm1::Image13Click()
 
 void TForm1::Image15Click()
 {
+    SetIpvIndicatorTheory(*this);
     showIndicator(FormIndIPV, Label2, QStringLiteral("     1/мВ"), m_bench.PdfAtLevel, 15,
                   IpvIndicatorPrefix);
 }
 
 void TForm1::Image16Click()
 {
+    SetRmsIndicatorTheory(*this);
     showIndicator(FormIndRMS, Label1, QStringLiteral("     мВ"), m_bench.RmsValue, 16,
                   RmsIndicatorPrefix);
 }

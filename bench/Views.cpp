@@ -6,6 +6,7 @@
 #include "Forms.h"
 #include "Messages.h"
 #include "ScreenCursor.h"
+#include "TheoryViews.h"
 #include "Unit1.h"
 #include "UnitGist.h"
 
@@ -180,6 +181,7 @@ void BuildHistogram(TForm1 &form, const THistogramSettings &settings, TDiagramIn
         else
             law->Hide();
     }
+    LoadHistogramTheory(form, window, plan);
     bars->Show();
     d->EnableLine(true);
     d->ShowDiagram();

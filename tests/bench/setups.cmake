@@ -13,7 +13,7 @@ if(TARGET signalbench)
              COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
                      --unset=QT_QPA_PLATFORM
                      $<TARGET_FILE:signalbench> --batch ${CMAKE_SOURCE_DIR}/examples/gauss.sblab)
-    set(readings "^\\{\"ipv_per_mV\":[^,]+,\"ipv_reading\":\"[0-9]+,[0-9]+\",")
+    set(readings "[{,]\"ipv_per_mV\":[^,]+,\"ipv_reading\":\"[0-9]+,[0-9]+\",")
     set_tests_properties(batch_without_display PROPERTIES
-                         PASS_REGULAR_EXPRESSION "${readings}.*\"seed\":3\\}")
+                         PASS_REGULAR_EXPRESSION "${readings}.*\"seed\":3[,}]")
 endif()

@@ -216,7 +216,11 @@ private slots:
                  r.IpvReading);
         QCOMPARE(run.json.value(QStringLiteral("samples")).toInt(), setup.RealizationLength);
         QCOMPARE(run.json.value(QStringLiteral("period_ms")).toDouble(), setup.SamplingPeriod);
-        QCOMPARE(run.json.size(), 7);
+        // The readings of the run, beside what the theory extension adds.
+        QJsonObject core = run.json;
+        for (const char *added : {"theory", "statistics", "fit"})
+            core.remove(QLatin1String(added));
+        QCOMPARE(core.size(), 7);
     }
 
     void clockSeedIsPrintedAndRepeats()

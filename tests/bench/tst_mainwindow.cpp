@@ -232,7 +232,8 @@ private slots:
                  << bench + QStringLiteral("/-")
                  << bench + QStringLiteral("/Индикаторы/Индикатор ИПВ...")
                  << bench + QStringLiteral("/Индикаторы/Индикатор СКО...")
-                 << bench + QStringLiteral("/-") << bench + QStringLiteral("/Настройки...");
+                 << bench + QStringLiteral("/-") << bench + QStringLiteral("/Настройки...")
+                 << bench + QStringLiteral("/Статистика...");
         for (const char *item :
              {"Авто", "25%", "50%", "75%", "100%", "125%", "150%", "200%", "400%"})
             expected << QStringLiteral("Вид/Масштаб/") + QString::fromUtf8(item);

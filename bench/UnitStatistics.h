@@ -1,0 +1,28 @@
+// The statistics window: the realization of the last run beside the theory of the bench as
+// configured, one row per quantity (measured, theory), with the fit of the last histogram that
+// drew a law on this realization.
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class QLabel;
+class QTableWidget;
+struct TTheoryReport;
+
+class TFormStatistics : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TFormStatistics(QWidget *parent = nullptr);
+
+    QTableWidget *Table = nullptr;
+    QLabel *Note = nullptr;
+
+    // Fills the table; rmsReading and pdfReading are what the run measured.
+    void Load(const TTheoryReport &report, double rmsReading, double pdfReading);
+
+    // The text of one cell: six significant digits and a decimal comma.
+    static QString NumberText(double value);
+};

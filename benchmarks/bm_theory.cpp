@@ -1,0 +1,60 @@
+// Speed of the bench's theory: both laws, the readings and the moments for ten generators of
+// mixed kinds, beside one run of the same bench for scale.
+#include "Bench.h"
+#include "Theory.h"
+
+#include <benchmark/benchmark.h>
+#include <tbb/global_control.h>
+
+namespace {
+
+// Г1–Г3 harmonics (one with a random phase), Г4–Г7 the uniform kind, Г8–Г10 Gaussian.
+TBench tenMixed()
+{
+    TBench bench;
+    for (int i = 0; i < 10; ++i) {
+        TGenerator &g = bench.Generators[i];
+        g.Kind = i < 3 ? gkHarmonic : i < 7 ? gkUniformNoise : gkGaussNoise;
+        g.Amplitude = 1.0 + 0.5 * i;
+        g.Frequency = 0.3 + 0.7 * i;
+        g.RandomPhase = i == 1;
+        g.Sigma = 0.5 + 0.3 * i;
+    }
+    bench.RealizationLength = 100000;
+    return bench;
+}
+
+void BM_TheoryTenGenerators(benchmark::State &state)
+{
+    const TBench bench = tenMixed();
+    for (auto _ : state) {
+        TBenchTheory theory = ComputeBenchTheory(bench.Generators, 1.0, bench.RealizationLength);
+        benchmark::DoNotOptimize(theory);
+    }
+}
+BENCHMARK(BM_TheoryTenGenerators)->Unit(benchmark::kMillisecond);
+
+// The same on one thread: the figure for a machine without spare cores.
+void BM_TheoryTenGeneratorsOneThread(benchmark::State &state)
+{
+    const tbb::global_control single(tbb::global_control::max_allowed_parallelism, 1);
+    const TBench bench = tenMixed();
+    for (auto _ : state) {
+        TBenchTheory theory = ComputeBenchTheory(bench.Generators, 1.0, bench.RealizationLength);
+        benchmark::DoNotOptimize(theory);
+    }
+}
+BENCHMARK(BM_TheoryTenGeneratorsOneThread)->Unit(benchmark::kMillisecond);
+
+void BM_RunTenGenerators(benchmark::State &state)
+{
+    TBench bench = tenMixed();
+    pcg32 engine(1);
+    for (auto _ : state) {
+        bench.ComputeRealization(1.0, engine);
+        benchmark::DoNotOptimize(bench.RmsValue);
+    }
+}
+BENCHMARK(BM_RunTenGenerators)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,185 @@
+#include "LawGrid.h"
+
+#include "NoiseLaws.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double Pi = 3.141592653589793;
+
+double shapeCdf(const TLawShape &shape, double x)
+{
+    const double u = x / shape.Scale;
+    if (shape.Shape == lsUniformKind)
+        return UniformKindCdf(u);
+    if (u <= -1.0)
+        return 0.0;
+    if (u >= 1.0)
+        return 1.0;
+    return 0.5 + std::asin(u) / Pi;
+}
+
+double shapeDensity(const TLawShape &shape, double x)
+{
+    const double u = x / shape.Scale;
+    if (shape.Shape == lsUniformKind)
+        return UniformKindDensity(u) / shape.Scale;
+    if (!(std::fabs(u) < 1.0))
+        return 0.0;
+    return 1.0 / (Pi * shape.Scale * std::sqrt(1.0 - u * u));
+}
+
+} // namespace
+
+TLawGrid::TLawGrid(double origin, double step, std::vector<double> cells)
+    : m_origin(origin)
+    , m_step(step)
+    , m_cells(std::move(cells))
+    , m_below(m_cells.size() + 1, 0.0)
+    , m_above(m_cells.size() + 1, 0.0)
+{
+    const std::size_t n = m_cells.size();
+    for (std::size_t i = 0; i < n; ++i)
+        m_below[i + 1] = m_below[i] + m_cells[i];
+    for (std::size_t i = n; i-- > 0;)
+        m_above[i] = m_above[i + 1] + m_cells[i];
+}
+
+TLawGrid::TLawGrid(double origin, double step, std::vector<double> cells, double centre,
+                   std::vector<TLawShape> shapes)
+    : TLawGrid(origin, step, std::move(cells))
+{
+    m_centre = centre;
+    m_shapes = std::move(shapes);
+}
+
+double TLawGrid::exactCdf(double x) const
+{
+    double sum = 0.0;
+    for (const TLawShape &shape : m_shapes)
+        sum += shape.Weight * shapeCdf(shape, x - m_centre);
+    return std::clamp(sum, 0.0, 1.0);
+}
+
+double TLawGrid::exactDensity(double x) const
+{
+    double sum = 0.0;
+    for (const TLawShape &shape : m_shapes)
+        sum += shape.Weight * shapeDensity(shape, x - m_centre);
+    return sum;
+}
+
+double TLawGrid::Lowest() const
+{
+    const auto first = std::find_if(m_cells.begin(), m_cells.end(), [](double p) { return p > 0; });
+    const double i = static_cast<double>(first - m_cells.begin());
+    return m_origin + (i - 0.5) * m_step;
+}
+
+double TLawGrid::Highest() const
+{
+    const auto last
+        = std::find_if(m_cells.rbegin(), m_cells.rend(), [](double p) { return p > 0; });
+    const double i = static_cast<double>(m_cells.rend() - last) - 1.0;
+    return m_origin + (i + 0.5) * m_step;
+}
+
+double TLawGrid::interpolate(const std::vector<double> &cumulative, double sign, double e,
+                             bool derivative) const
+{
+    const int n = static_cast<int>(m_cells.size());
+    const int i = static_cast<int>(std::floor(e));
+    const double t = e - i;
+    const auto cell = [&](int k) { return k >= 0 && k < n ? m_cells[k] : 0.0; };
+    // Hermite slopes at the two edges: the mean of the neighbouring cells, limited as
+    // Fritsch and Carlson do so the cubic never leaves the range of its ends.
+    const double secant = cell(i);
+    double d0 = 0.0;
+    double d1 = 0.0;
+    if (secant > 0.0) {
+        d0 = 0.5 * (cell(i - 1) + secant);
+        d1 = 0.5 * (secant + cell(i + 1));
+        const double a = d0 / secant;
+        const double b = d1 / secant;
+        const double r = a * a + b * b;
+        if (r > 9.0) {
+            const double tau = 3.0 / std::sqrt(r);
+            d0 *= tau;
+            d1 *= tau;
+        }
+    }
+    const double v0 = cumulative[i];
+    const double v1 = cumulative[i + 1];
+    if (derivative) {
+        const double t2 = t * t;
+        return (6 * t2 - 6 * t) * v0 + (3 * t2 - 4 * t + 1) * sign * d0 + (-6 * t2 + 6 * t) * v1
+            + (3 * t2 - 2 * t) * sign * d1;
+    }
+    const double t2 = t * t;
+    const double t3 = t2 * t;
+    return (2 * t3 - 3 * t2 + 1) * v0 + (t3 - 2 * t2 + t) * sign * d0 + (-2 * t3 + 3 * t2) * v1
+        + (t3 - t2) * sign * d1;
+}
+
+double TLawGrid::Cdf(double x) const
+{
+    if (m_cells.empty())
+        return 0.0;
+    if (m_step <= 0.0)
+        return x >= m_origin ? 1.0 : 0.0;
+    if (!m_shapes.empty())
+        return exactCdf(x);
+    const double e = (x - m_origin) / m_step + 0.5;
+    const double n = static_cast<double>(m_cells.size());
+    if (!(e > 0.0))
+        return 0.0;
+    if (e >= n)
+        return m_below.back();
+    return std::clamp(interpolate(m_below, 1.0, e, false), 0.0, 1.0);
+}
+
+double TLawGrid::UpperTail(double x) const
+{
+    if (m_cells.empty())
+        return 0.0;
+    if (m_step <= 0.0)
+        return x >= m_origin ? 0.0 : 1.0;
+    // Every shape is symmetric about the centre.
+    if (!m_shapes.empty())
+        return exactCdf(2.0 * m_centre - x);
+    const double e = (x - m_origin) / m_step + 0.5;
+    const double n = static_cast<double>(m_cells.size());
+    if (!(e > 0.0))
+        return m_above.front();
+    if (e >= n)
+        return 0.0;
+    return std::clamp(interpolate(m_above, -1.0, e, false), 0.0, 1.0);
+}
+
+double TLawGrid::ProbabilityIn(double lo, double up) const
+{
+    if (up < lo)
+        return 0.0;
+    if (m_step <= 0.0)
+        return !m_cells.empty() && lo <= m_origin && m_origin <= up ? 1.0 : 0.0;
+    // Of the two differences the one from the nearer tail keeps more digits.
+    const double centre = 0.5 * (lo + up);
+    if (Cdf(centre) > 0.5)
+        return std::max(0.0, UpperTail(lo) - UpperTail(up));
+    return std::max(0.0, Cdf(up) - Cdf(lo));
+}
+
+double TLawGrid::Density(double x) const
+{
+    if (m_cells.empty() || m_step <= 0.0)
+        return 0.0;
+    if (!m_shapes.empty())
+        return exactDensity(x);
+    const double e = (x - m_origin) / m_step + 0.5;
+    const double n = static_cast<double>(m_cells.size());
+    if (!(e > 0.0) || e >= n)
+        return 0.0;
+    return std::max(0.0, interpolate(m_below, 1.0, e, true)) / m_step;
+}
