@@ -6,6 +6,8 @@ std::vector<TBatchExtension> BatchExtensions()
     return {
         RealizationCsvExtension(),
         HistogramCsvExtension(),
+        CorrelationCsvExtension(),
+        SpectrumCsvExtension(),
         TheoryExtension(),
     };
 }

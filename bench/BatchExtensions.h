@@ -27,6 +27,9 @@ std::vector<TBatchExtension> BatchExtensions();
 // The extensions of the realization and histogram CSV files (BatchCsv.cpp).
 TBatchExtension RealizationCsvExtension();
 TBatchExtension HistogramCsvExtension();
+// The correlation and spectral density CSV files (BatchSecondOrder.cpp).
+TBatchExtension CorrelationCsvExtension();
+TBatchExtension SpectrumCsvExtension();
 // The theory beside the measurement and its CSV file (BatchTheory.cpp).
 TBatchExtension TheoryExtension();
 

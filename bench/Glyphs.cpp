@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <QPolygonF>
 
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -95,6 +96,47 @@ QIcon HistogramGlyph()
         for (int k = 0; k < 5; ++k)
             p.drawRect(QRectF(1.5 + 2.6 * k, 14.5 - heights[k], 2.6, heights[k]));
         p.drawLine(QPointF(0.5, 14.5), QPointF(15.5, 14.5));
+    });
+}
+
+// A decaying cosine over its lag axis: the correlation function.
+QIcon CorrelationGlyph()
+{
+    return glyph([](QPainter &p) {
+        p.setPen(outlinePen());
+        p.drawLine(QPointF(1.5, 1), QPointF(1.5, 15));
+        p.drawLine(QPointF(1, 9.5), QPointF(15.5, 9.5));
+        QPainterPath curve;
+        curve.moveTo(1.5, 2);
+        for (double t = 0.0; t <= 14.0; t += 0.5)
+            curve.lineTo(1.5 + t, 9.5 - 7.5 * std::exp(-t / 5.0) * std::cos(t * 0.9));
+        QPen wave(QColor(0x2b, 0x6c, 0xc4), 1.6);
+        wave.setCapStyle(Qt::RoundCap);
+        p.setPen(wave);
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(curve);
+    });
+}
+
+// A noise floor with one line standing out of it: the spectral density.
+QIcon SpectrumGlyph()
+{
+    return glyph([](QPainter &p) {
+        p.setPen(outlinePen());
+        p.drawLine(QPointF(1.5, 1), QPointF(1.5, 15));
+        p.drawLine(QPointF(1, 14.5), QPointF(15.5, 14.5));
+        const double floor[] = {11.5, 12.2, 11.4, 12, 11.6, 12.3, 11.8, 12.1, 11.7, 12.2, 12};
+        QPainterPath curve;
+        curve.moveTo(2.5, floor[0]);
+        for (int k = 1; k < 11; ++k) {
+            const double x = 2.5 + 1.2 * k;
+            curve.lineTo(x, k == 5 ? 2.5 : floor[k]);
+        }
+        QPen line(QColor(0xc0, 0x3b, 0x2b), 1.4);
+        line.setJoinStyle(Qt::RoundJoin);
+        p.setPen(line);
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(curve);
     });
 }
 

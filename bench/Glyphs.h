@@ -8,5 +8,7 @@ QIcon SaveGlyph();
 QIcon CopyGlyph();
 QIcon RunGlyph();
 QIcon HistogramGlyph();
+QIcon CorrelationGlyph();
+QIcon SpectrumGlyph();
 QIcon ScaleGlyph();
 QIcon ExitGlyph();

@@ -30,14 +30,6 @@ std::array<double, HistogramBinBufferSize> &binBuffer()
     return bins;
 }
 
-void showModal(TDiagramIncrease &window)
-{
-    if (const TViewModalHook &hook = modalHook())
-        hook(window);
-    else
-        window.ShowModal();
-}
-
 void storeInitialView(TDiagramIncrease &window)
 {
     const TDiagram *d = window.Diagram1;
@@ -57,6 +49,14 @@ TViewModalHook SetViewModalHook(TViewModalHook hook)
     TViewModalHook previous = std::move(modalHook());
     modalHook() = std::move(hook);
     return previous;
+}
+
+void ShowViewModal(TDiagramIncrease &window)
+{
+    if (const TViewModalHook &hook = modalHook())
+        hook(window);
+    else
+        window.ShowModal();
 }
 
 const double *HistogramBinBuffer()
@@ -104,7 +104,7 @@ void ShowOscilloscope(TForm1 &form, TDiagramIncrease &window)
     trace->Show();
     d->EnableLine(true);
     d->ShowDiagram();
-    showModal(window);
+    ShowViewModal(window);
 }
 
 void BuildHistogram(TForm1 &form, TFormGist &gist, TDiagramIncrease &window)
@@ -186,7 +186,7 @@ void BuildHistogram(TForm1 &form, const THistogramSettings &settings, TDiagramIn
     d->EnableLine(true);
     d->ShowDiagram();
     cursor.Restore();
-    showModal(window);
+    ShowViewModal(window);
 }
 
 void ShowOscilloscope()

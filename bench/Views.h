@@ -16,6 +16,8 @@ class TFormGist;
 // without the modal loop; returns the previous hook, an empty hook restores ShowModal.
 using TViewModalHook = std::function<void(TDiagramIncrease &window)>;
 TViewModalHook SetViewModalHook(TViewModalHook hook);
+// Shows a loaded plot window modally, through the hook when one is set.
+void ShowViewModal(TDiagramIncrease &window);
 
 // The buffer series 0 of the histogram refers to: 10010 doubles, at most 10000 used, kept
 // from one build to the next.

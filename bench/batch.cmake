@@ -5,5 +5,6 @@ list(APPEND BENCHBATCH_SOURCES
     ${CMAKE_CURRENT_SOURCE_DIR}/BatchMode.h ${CMAKE_CURRENT_SOURCE_DIR}/BatchMode.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/BatchExtensions.h ${CMAKE_CURRENT_SOURCE_DIR}/BatchExtensions.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/BatchCsv.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/BatchSecondOrder.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/BatchTheory.cpp
 )

@@ -229,6 +229,8 @@ private slots:
         expected << bench + QStringLiteral("/-") << bench + QStringLiteral("/Усилитель...")
                  << bench + QStringLiteral("/-") << bench + QStringLiteral("/ИПВ...")
                  << bench + QStringLiteral("/-") << bench + QStringLiteral("/Осциллограф...")
+                 << bench + QStringLiteral("/Корреляционная функция...")
+                 << bench + QStringLiteral("/Спектральная плотность...")
                  << bench + QStringLiteral("/-")
                  << bench + QStringLiteral("/Индикаторы/Индикатор ИПВ...")
                  << bench + QStringLiteral("/Индикаторы/Индикатор СКО...")
@@ -256,7 +258,8 @@ private slots:
     {
         TForm1 *form = benchtest::StartWindows();
         QCOMPARE(form->ToolBar1->height(), 29);
-        // Left to right: space 8, save, copy, |, run, histogram, |, zoom, |, space 26, exit.
+        // Left to right: space 8, save, copy, |, run, histogram, correlation, spectrum, |, zoom,
+        // |, space 26, exit.
         QStringList layout;
         for (QAction *action : form->ToolBar1->actions()) {
             if (action->isSeparator()) {
@@ -277,6 +280,8 @@ private slots:
                      "|",
                      "SpeedButton3:Пуск (F5)",
                      "SpeedButton5:Построить гистограмму (F6)",
+                     "SpeedButtonCorrelation:Корреляционная функция",
+                     "SpeedButtonSpectrum:Спектральная плотность",
                      "|",
                      "ToolButton4:Масштаб (Ctrl+0)",
                      "|",
