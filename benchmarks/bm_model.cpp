@@ -3,6 +3,7 @@
 #include "Bench.h"
 #include "Estimator.h"
 #include "Random31.h"
+#include "Random31Block.h"
 #include "ViewPlans.h"
 
 #include <benchmark/benchmark.h>
@@ -56,6 +57,26 @@ void BM_Random31Draws(benchmark::State &state)
 }
 BENCHMARK(BM_Random31Draws)->Unit(benchmark::kMillisecond);
 
+// The same 50 000 000 draws in blocks of 4096 through the lanes.
+void BM_Random31Block(benchmark::State &state)
+{
+    SeedRandom31(1);
+    std::vector<std::uint32_t> block(4096);
+    for (auto _ : state) {
+        TRandom31Block draws(Random31Engine);
+        std::uint32_t mix = 0;
+        for (int k = 0; k < 50000000; k += 4096) {
+            draws.Fill(block.data(), block.size());
+            for (const std::uint32_t r : block)
+                mix ^= r;
+        }
+        Random31Engine = draws.Engine();
+        benchmark::DoNotOptimize(mix);
+    }
+    state.counters["avx2"] = ActiveDrawPath() == TDrawPath::Avx2 ? 1 : 0;
+}
+BENCHMARK(BM_Random31Block)->Unit(benchmark::kMillisecond);
+
 void BM_RunBenchGauss10(benchmark::State &state)
 {
     TBench bench;
@@ -67,7 +88,21 @@ void BM_RunBenchGauss10(benchmark::State &state)
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_RunBenchGauss10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunBenchGauss10)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same run on the calling thread, as each experiment of a series makes it.
+void BM_RunBenchGauss10Single(benchmark::State &state)
+{
+    TBench bench;
+    setGaussTen(bench, 10.0);
+    pcg32 engine(1);
+    for (auto _ : state) {
+        bench.ComputeRealization(1.0, engine, TRunThreads::Single);
+        benchmark::DoNotOptimize(bench.EstimateAtLevel(0.0, 0.1));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_RunBenchGauss10Single)->Unit(benchmark::kMillisecond);
 
 void BM_HistogramSinglePass(benchmark::State &state)
 {

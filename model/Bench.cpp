@@ -21,23 +21,19 @@ void TBench::ComputeRealization(double gain)
     ComputeRealization(gain, Random31Engine);
 }
 
-void TBench::ComputeRealization(double gain, pcg32 &engine)
+void TBench::ComputeRealization(double gain, pcg32 &engine, TRunThreads threads)
 {
     RmsValue = 0.0;
     for (TGenerator &generator : Generators)
         generator.Prepare(engine);
     const int n = ValidLength();
-    double *const samples = Realization.data();
-    double previous = 0.0;
-    for (int i = 0; i < n; ++i) {
-        double x = 0.0;
-        for (TGenerator &generator : Generators)
-            x = generator.NextSample(engine) + x;
-        x = x * gain;
-        samples[i] = x;
-        if (i > 0)
-            RmsValue += previous * previous + previous * x + x * x;
-        previous = x;
+    const double *const samples = Realization.data();
+    ComputeSamples(Generators, gain, engine, Realization.data(), n, threads);
+    // One pass in sample order, so the sum is the same however the samples were computed.
+    for (int i = 1; i < n; ++i) {
+        const double previous = samples[i - 1];
+        const double x = samples[i];
+        RmsValue += previous * previous + previous * x + x * x;
     }
     // The divisor is 3·N although N - 1 pairs were summed; an empty run reads 0.
     RmsValue = n > 0 ? std::sqrt(RmsValue / (3.0 * n)) : 0.0;

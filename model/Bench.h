@@ -4,6 +4,7 @@
 
 #include "Generator.h"
 #include "Reading.h"
+#include "RealizationRun.h"
 
 #include <pcg_random.hpp>
 
@@ -27,9 +28,10 @@ public:
     // Prepares Г1…Г10, writes the samples of gain × sum into Realization and sets RmsValue
     // from the mean square of the signal joined linearly between samples. The first form draws
     // from the interactive Random31 engine, the second from the caller's, which it leaves where
-    // the run's last draw left it.
+    // the run's last draw left it. Either way the values are those of drawing one by one.
     void ComputeRealization(double gain);
-    void ComputeRealization(double gain, pcg32 &engine);
+    void ComputeRealization(double gain, pcg32 &engine,
+                            TRunThreads threads = TRunThreads::Pool);
     // PdfAtLevel = the estimate at level with window interval; returns it.
     double EstimateAtLevel(double level, double interval);
     // Writes the sampling period into all ten generators.

@@ -8,7 +8,29 @@ namespace {
 constexpr double TwoPi = 6.283185307179586;
 constexpr double Pi = 3.141592653589793;
 constexpr double SampleIndexWrap = 10000000.0;
+
+// The samples of each kind, shared by the one-by-one and the batch forms.
+double harmonicSample(TGenerator &g)
+{
+    const double y = g.Amplitude * std::cos(g.PhaseStep * g.SampleIndex + g.StartPhase);
+    g.SampleIndex += 1.0;
+    if (g.SampleIndex > SampleIndexWrap)
+        g.SampleIndex = 0.0;
+    return y;
 }
+
+double gaussSample(double noiseSum, double sigma)
+{
+    return noiseSum * sigma / 1.66;
+}
+
+double uniformSample(double noiseSum, double sigma)
+{
+    const double x = 1.275 * (noiseSum / 1.66);
+    return std::sqrt(12.0) * (ApproxNormalCdf(x) - 0.5) * sigma;
+}
+
+} // namespace
 
 void TGenerator::Prepare()
 {
@@ -32,27 +54,58 @@ double TGenerator::NextSample()
 
 double TGenerator::NextSample(pcg32 &engine)
 {
+    return NextSampleOfSum(DrawsPerSample() > 0 ? CentredUniformSum(engine) : 0.0);
+}
+
+int TGenerator::DrawsPerSample() const
+{
+    return Kind == gkGaussNoise || Kind == gkUniformNoise ? 50 : 0;
+}
+
+double TGenerator::NextSampleOfSum(double noiseSum)
+{
     switch (Kind) {
-    case gkHarmonic: {
-        const double y = Amplitude * std::cos(PhaseStep * SampleIndex + StartPhase);
-        SampleIndex += 1.0;
-        if (SampleIndex > SampleIndexWrap)
-            SampleIndex = 0.0;
-        return y;
-    }
-    case gkGaussNoise: {
-        const double s = CentredUniformSum(engine);
-        return s * Sigma / 1.66;
-    }
-    case gkUniformNoise: {
-        const double s = CentredUniformSum(engine);
-        const double x = 1.275 * (s / 1.66);
-        return std::sqrt(12.0) * (ApproxNormalCdf(x) - 0.5) * Sigma;
-    }
+    case gkHarmonic:
+        return harmonicSample(*this);
+    case gkGaussNoise:
+        return gaussSample(noiseSum, Sigma);
+    case gkUniformNoise:
+        return uniformSample(noiseSum, Sigma);
     case gkOff:
     default:
         return 0.0;
     }
+}
+
+void TGenerator::AddNextSamples(const double *noiseSums, int stride, double *x, int count)
+{
+    switch (Kind) {
+    case gkHarmonic:
+        for (int i = 0; i < count; ++i)
+            x[i] = harmonicSample(*this) + x[i];
+        break;
+    case gkGaussNoise:
+        for (int i = 0; i < count; ++i)
+            x[i] = gaussSample(noiseSums[i * stride], Sigma) + x[i];
+        break;
+    case gkUniformNoise:
+        for (int i = 0; i < count; ++i)
+            x[i] = uniformSample(noiseSums[i * stride], Sigma) + x[i];
+        break;
+    case gkOff:
+    default:
+        // +0 + x is x for every x but -0, and a sum that starts at +0 never becomes -0.
+        break;
+    }
+}
+
+void TGenerator::SkipSamples(long long count)
+{
+    if (Kind != gkHarmonic || count <= 0)
+        return;
+    // The index runs 0, 1, …, SampleIndexWrap and back to 0; it always holds a whole number.
+    const auto period = static_cast<long long>(SampleIndexWrap) + 1;
+    SampleIndex = static_cast<double>((static_cast<long long>(SampleIndex) + count) % period);
 }
 
 double ApproxNormalCdf(double x)

@@ -31,6 +31,16 @@ public:
     // The next sample in mV; the noise kinds draw 50 random numbers each time.
     double NextSample();
     double NextSample(pcg32 &engine);
+
+    // The draws NextSample makes: 50 for the noise kinds, none for the others.
+    int DrawsPerSample() const;
+    // NextSample with the noise kinds' CentredUniformSum already drawn (the others ignore it).
+    double NextSampleOfSum(double noiseSum);
+    // x[i] = NextSampleOfSum(noiseSums[i · stride]) + x[i] for i < count, in that order; the
+    // x[i] are partial sums of the run, which start at +0.
+    void AddNextSamples(const double *noiseSums, int stride, double *x, int count);
+    // Moves on by count samples without drawing, as count NextSample calls would.
+    void SkipSamples(long long count);
 };
 
 // The piecewise approximation of the normal distribution function used by the uniform kind;

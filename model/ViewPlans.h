@@ -53,8 +53,13 @@ struct THistogramGrid
 
 THistogramGrid PlanHistogramGrid(double rmsValue, const THistogramSettings &settings);
 
-// Bin values in one pass over the segments: bit-identical to HistogramBinsPerBin.
+// Bin values in one pass over the segments: bit-identical to HistogramBinsPerBin. A long
+// pass over many bins is split into ranges of HistogramRangeBins bins on the thread pool.
 std::vector<double> HistogramBins(const double *x, int n, double lo, double h, int binCount);
+constexpr int HistogramRangeBins = 256;
+// The same in ranges of rangeBins bins (one range when rangeBins >= binCount).
+std::vector<double> HistogramBinsInRanges(const double *x, int n, double lo, double h,
+                                          int binCount, int rangeBins);
 // The reference: one EstimatePdf per bin, levels lo, lo + h, … by repeated addition.
 std::vector<double> HistogramBinsPerBin(const double *x, int n, double lo, double h,
                                         int binCount);

@@ -151,3 +151,35 @@ TEST(HistogramBins, DegenerateArguments)
     EXPECT_EQ(HistogramBins(x.data(), 10, -1.0, 0.0, 3), std::vector<double>(3, 0.0));
     EXPECT_EQ(HistogramBinsPerBin(x.data(), 10, -1.0, 0.0, 3), std::vector<double>(3, 0.0));
 }
+
+TEST(HistogramBins, BitIdenticalInRangesOfAnySize)
+{
+    // Ranges that split the dense middle, single-bin ranges, and a last range of one bin.
+    struct Row { const char *name; std::function<void(TBench &)> setUp; double width; };
+    const Row rows[] = {
+        {"ten Gaussian", gaussTen, 0.5},
+        {"harmonic", harmonicOne, 0.01},
+        {"mixed", mixed, 0.05},
+    };
+    for (const Row &row : rows) {
+        TBench bench;
+        row.setUp(bench);
+        bench.RealizationLength = 60000;
+        SeedRandom31(555);
+        bench.ComputeRealization(1.0);
+        const THistogramGrid grid = PlanHistogramGrid(bench.RmsValue, {row.width, false,
+                                                                       hlHistogramOnly});
+        const std::vector<double> reference = HistogramBinsPerBin(
+            bench.Realization.data(), 60000, grid.Lo, grid.BinWidth, grid.BinCount);
+        for (const int rangeBins : {1, 3, 64, HistogramRangeBins, grid.BinCount - 1}) {
+            SCOPED_TRACE(testing::Message() << row.name << ", ranges of " << rangeBins);
+            const std::vector<double> ranged = HistogramBinsInRanges(
+                bench.Realization.data(), 60000, grid.Lo, grid.BinWidth, grid.BinCount,
+                rangeBins);
+            ASSERT_EQ(ranged.size(), reference.size());
+            EXPECT_EQ(std::memcmp(ranged.data(), reference.data(),
+                                  reference.size() * sizeof(double)),
+                      0);
+        }
+    }
+}
