@@ -9,5 +9,7 @@ std::vector<TBatchExtension> BatchExtensions()
         CorrelationCsvExtension(),
         SpectrumCsvExtension(),
         TheoryExtension(),
+        SeriesExtension(),
+        ReportExtension(),
     };
 }

@@ -32,6 +32,13 @@ TBatchExtension CorrelationCsvExtension();
 TBatchExtension SpectrumCsvExtension();
 // The theory beside the measurement and its CSV file (BatchTheory.cpp).
 TBatchExtension TheoryExtension();
+// The series of experiments, its JSON table and its CSV file (BatchSeries.cpp).
+TBatchExtension SeriesExtension();
+// The lab report in PDF, --report OUT.pdf (BatchReport.cpp): readings, bench table, schematic.
+TBatchExtension ReportExtension();
+// True when the command line asks for something drawn (the report), which needs the GUI's
+// fonts and painting: the batch then runs on the offscreen platform.
+bool BatchNeedsPainting(int argc, char **argv);
 
 // A CSV number: 17 significant digits, decimal point.
 QByteArray CsvNumber(double value);

@@ -6,6 +6,7 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QTextStream>
@@ -160,7 +161,15 @@ int RunBatchMode(const QStringList &arguments, QTextStream &out, QTextStream &er
 
 int BatchMain(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // A report draws text and pictures, which needs the GUI's fonts and painting; the offscreen
+    // platform keeps the batch free of any display.
+    std::unique_ptr<QCoreApplication> app;
+    if (BatchNeedsPainting(argc, argv)) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QCoreApplication::setApplicationName(ProgramName);
     QCoreApplication::setApplicationVersion(QStringLiteral(SIGNALBENCH_VERSION));
     QTextStream out(stdout);

@@ -9,10 +9,13 @@
 #include "ImageControl.h"
 #include "DesktopConventions.h"
 #include "Messages.h"
+#include "PlotWindows.h"
 #include "Random31.h"
 #include "Reading.h"
+#include "ResultsExport.h"
 #include "Schematic.h"
 #include "ScreenCursor.h"
+#include "SeriesCommand.h"
 #include "SetupCommands.h"
 #include "TheoryViews.h"
 #include "UnitAmplifier.h"
@@ -113,6 +116,7 @@ TForm1::TForm1(QWidget *parent)
     connectDialogCommands();
     connectViewCommands();
     CreateSetupCommands(*this);
+    AddResultsCommands(*this);
     InstallDesktopConventions(*this);
 
     m_zoomM = 1;
@@ -180,7 +184,8 @@ void TForm1::createMenus()
     N28 = indicators->addAction(QStringLiteral("Индикатор СКО..."));
     bench->addSeparator();
     N24 = bench->addAction(QStringLiteral("Настройки..."));
-    AddStatisticsCommand(*this, N24);
+    QAction *statistics = AddStatisticsCommand(*this, N24);
+    AddSeriesMenuItem(*this, bench, statistics ? statistics : N24);
     N9->setObjectName(QStringLiteral("N9"));
     N10->setObjectName(QStringLiteral("N10"));
     N27->setObjectName(QStringLiteral("N27"));
@@ -521,6 +526,8 @@ void TForm1::RunBench()
     setStatusText(1, StateReady);
     SetHint(15, IpvIndicatorHint + QStringLiteral(": ") + Label2->toolTip());
     SetHint(16, RmsIndicatorHint + QStringLiteral(": ") + Label1->toolTip());
+    ++m_runCount;
+    ForgetShownPlotWindows();
 }
 
 void TForm1::MarkResultsStale()

@@ -45,6 +45,8 @@ public:
     void RunBench();
     void MarkResultsStale();
     bool IsStale() const;
+    // Runs since the window was created.
+    int RunCount() const { return m_runCount; }
 
     // The zoom of the schematic panel: the ratio M/D in force.
     int ZoomM() const { return m_zoomM; }
@@ -167,6 +169,7 @@ private:
     int m_zoomD = 1;
     bool m_firstPaint = true;
     bool m_generatorsCreated = false;
+    int m_runCount = 0;
     std::array<TImage *, 16> m_images {};
     std::array<QLabel *, 3> m_statusPanels {};
     QWidget *m_scrollContent = nullptr;

@@ -1,4 +1,5 @@
-# The setup files and the batch mode: QtCore only, so the batch runs without any display.
+# The setup files and the batch mode: QtCore, and the report document (QtGui on the offscreen
+# platform) for --report, so the batch runs without any display.
 # Batch extensions add their sources to BENCHBATCH_SOURCES and one line to BatchExtensions.cpp.
 list(APPEND BENCHBATCH_SOURCES
     ${CMAKE_CURRENT_SOURCE_DIR}/SetupFile.h ${CMAKE_CURRENT_SOURCE_DIR}/SetupFile.cpp
@@ -7,4 +8,6 @@ list(APPEND BENCHBATCH_SOURCES
     ${CMAKE_CURRENT_SOURCE_DIR}/BatchCsv.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/BatchSecondOrder.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/BatchTheory.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/BatchSeries.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/BatchReport.cpp
 )

@@ -2,9 +2,21 @@
 
 #include <ctime>
 
+namespace {
+
+std::uint64_t lastSeed = 0;
+
+} // namespace
+
 void SeedRandom31(std::uint64_t seed)
 {
+    lastSeed = seed;
     Random31Engine.seed(seed);
+}
+
+std::uint64_t Random31Seed()
+{
+    return lastSeed;
 }
 
 void SeedRandom31FromClock()

@@ -24,6 +24,8 @@ inline std::uint32_t Random31()
 
 // Restarts the sequence; the same seed gives the same draws (tests rely on this).
 void SeedRandom31(std::uint64_t seed);
+// The seed the interactive sequence was last restarted with (the lab report names it).
+std::uint64_t Random31Seed();
 
 // Seeds from the calendar time in seconds, as the program does once at start.
 void SeedRandom31FromClock();

@@ -1,14 +1,11 @@
 #include "BmpFile.h"
 
 #include "Messages.h"
+#include "SaveFile.h"
 
 #include <QBuffer>
-#include <QDir>
-#include <QFile>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QImage>
-#include <QSaveFile>
 
 #include <new>
 #include <utility>
@@ -32,11 +29,6 @@ qsizetype extensionStart(const QString &name)
 {
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     return dot >= fileNameStart(name) ? dot : -1;
-}
-
-bool writeAll(QFileDevice &file, const QByteArray &bytes)
-{
-    return file.write(bytes) == bytes.size() && file.flush();
 }
 
 } // namespace
@@ -87,9 +79,7 @@ QString CorrectBmpExtension(const QString &name)
 
 QString BmpWriteFailedMessage(const QString &name)
 {
-    return QStringLiteral("Не удаётся записать файл ") + QDir::toNativeSeparators(name)
-           + QStringLiteral(".\nПроверьте, что папка существует и доступна для записи "
-                            "и что на диске достаточно места.");
+    return FileWriteFailedMessage(name);
 }
 
 bool WriteBmpFile(const QImage &image, const QString &name)
@@ -102,22 +92,5 @@ bool WriteBmpFile(const QImage &image, const QString &name)
         if (image.isNull() || !image.convertToFormat(QImage::Format_RGB32).save(&buffer, "BMP"))
             bytes.clear();
     }
-    bool ok = !bytes.isEmpty();
-    const QFileInfo target(name);
-    if (ok && target.exists() && !target.isFile()) {
-        // A device or other special file: write through it, there is nothing to replace.
-        QFile file(name);
-        ok = file.open(QIODevice::WriteOnly) && writeAll(file, bytes);
-        file.close();
-        ok = ok && file.error() == QFileDevice::NoError;
-    } else if (ok) {
-        // A regular file appears only complete: written beside it, then renamed over it.
-        QSaveFile file(name);
-        ok = file.open(QIODevice::WriteOnly) && writeAll(file, bytes) && file.commit();
-        if (!ok)
-            file.cancelWriting();
-    }
-    if (!ok)
-        ShowErrorBox(BmpWriteFailedMessage(name));
-    return ok;
+    return WriteWholeFile(bytes, name);
 }

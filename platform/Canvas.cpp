@@ -58,11 +58,23 @@ TCanvas::TCanvas(QImage *image)
 {
 }
 
-TCanvas::~TCanvas() = default;
+TCanvas::~TCanvas()
+{
+    flushPath();
+}
 
 void TCanvas::SetImage(QImage *image)
 {
+    flushPath();
+    m_painter = nullptr;
     m_image = image;
+}
+
+void TCanvas::SetPainter(QPainter *painter)
+{
+    flushPath();
+    m_image = nullptr;
+    m_painter = painter;
 }
 
 void TCanvas::SetFont(const TFont &font)
@@ -88,6 +100,10 @@ void TCanvas::MoveTo(int x, int y)
 void TCanvas::LineTo(int x, int y)
 {
     const QPoint from = std::exchange(m_penPos, QPoint(x, y));
+    if (m_painter) {
+        vectorLineTo(from, m_penPos);
+        return;
+    }
     if (!m_image || m_image->isNull())
         return;
     // Coordinates far beyond any picture are pulled in so that the step arithmetic below
@@ -166,12 +182,19 @@ void TCanvas::LineTo(int x, int y)
 
 void TCanvas::FillRect(int x1, int y1, int x2, int y2)
 {
-    if (!m_image || m_image->isNull())
-        return;
     if (x1 > x2)
         std::swap(x1, x2);
     if (y1 > y2)
         std::swap(y1, y2);
+    if (m_painter) {
+        flushPath();
+        if (x1 < x2 && y1 < y2)
+            m_painter->fillRect(QRectF(x1, y1, double(x2) - x1, double(y2) - y1),
+                                QColor(ToQRgb(Brush.Color)));
+        return;
+    }
+    if (!m_image || m_image->isNull())
+        return;
     x1 = std::max(x1, 0);
     y1 = std::max(y1, 0);
     x2 = std::min(x2, m_image->width());
@@ -205,6 +228,11 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2)
 
 void TCanvas::Ellipse(int x1, int y1, int x2, int y2)
 {
+    if (m_painter) {
+        vectorEllipse(QRect(QPoint(std::min(x1, x2), std::min(y1, y2)),
+                            QPoint(std::max(x1, x2), std::max(y1, y2))));
+        return;
+    }
     if (!m_image || m_image->isNull())
         return;
     QPainter p(m_image);
@@ -230,6 +258,11 @@ TColor TCanvas::Pixel(int x, int y) const
 
 void TCanvas::SetPixel(int x, int y, TColor color)
 {
+    if (m_painter) {
+        flushPath();
+        m_painter->fillRect(QRectF(x, y, 1, 1), QColor(ToQRgb(color)));
+        return;
+    }
     if (!m_image || x < 0 || y < 0 || x >= m_image->width() || y >= m_image->height())
         return;
     reinterpret_cast<QRgb *>(m_image->scanLine(y))[x] = ToQRgb(color);
@@ -248,6 +281,11 @@ int TCanvas::TextHeight(const QString &text) const
 
 void TCanvas::TextOut(int x, int y, const QString &text)
 {
+    if (m_painter) {
+        FillRect(x, y, x + TextWidth(text), y + TextHeight(text));
+        vectorText(x, y + metrics().ascent(), text);
+        return;
+    }
     if (!m_image || m_image->isNull())
         return;
     FillRect(x, y, x + TextWidth(text), y + TextHeight(text));
@@ -259,6 +297,12 @@ void TCanvas::TextOut(int x, int y, const QString &text)
 
 void TCanvas::Draw(int x, int y, const QImage &bitmap)
 {
+    if (m_painter) {
+        flushPath();
+        if (!bitmap.isNull())
+            m_painter->drawImage(QPointF(x, y), bitmap);
+        return;
+    }
     if (!m_image || m_image->isNull() || bitmap.isNull())
         return;
     QPainter p(m_image);

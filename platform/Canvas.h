@@ -1,7 +1,8 @@
 // A drawing surface over a QImage that behaves like the classic desktop canvas: a pen with copy
 // and not-XOR modes, solid and dotted styles and widths, a solid brush, a font with its own
 // colour, lines with a pen position, rectangles with exclusive right and bottom edges, ellipses,
-// pixels, opaque text and bitmaps. Lines and rectangles are pixel-exact, without antialiasing.
+// pixels, opaque text and bitmaps. Over a QImage lines and rectangles are pixel-exact; over a
+// QPainter (print, SVG, PDF, pictures of any size) the same calls draw vectors.
 #pragma once
 
 #include "Color.h"
@@ -13,9 +14,11 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 class QFontMetrics;
 class QImage;
+class QPainter;
 
 enum TPenStyle : unsigned char { psSolid, psDot };
 enum TPenMode : unsigned char { pmCopy, pmNotXor };
@@ -29,6 +32,7 @@ struct TPen
     TPenStyle Style = psSolid;
     int Width = 1;
     TPenMode Mode = pmCopy;
+    bool operator==(const TPen &other) const = default;
 };
 
 struct TBrush
@@ -61,6 +65,11 @@ public:
     // The picture drawn on; it must be in QImage::Format_RGB32 (or null).
     void SetImage(QImage *image);
     QImage *Image() const { return m_image; }
+    // Draws through the painter instead, as vectors in its coordinates: a pixel (x, y) of the
+    // picture is the unit square at (x, y). Pixels read back as clBlack, and the not-XOR mode
+    // draws as copy (the painter's device need not support it). SetImage switches back.
+    void SetPainter(QPainter *painter);
+    QPainter *Painter() const { return m_painter; }
 
     TPen Pen;
     TBrush Brush;
@@ -93,8 +102,18 @@ public:
 
 private:
     const QFontMetrics &metrics() const;
+    // The vector path: a run of connected LineTo calls with one pen is kept as one polyline,
+    // so curves are joined and files stay small; anything else draws it first.
+    void vectorLineTo(QPoint from, QPoint to);
+    void flushPath();
+    void vectorSegment(QPoint from, QPoint to, const TPen &pen);
+    void vectorEllipse(const QRect &box);
+    void vectorText(int x, int baseline, const QString &text);
 
     QImage *m_image = nullptr;
+    QPainter *m_painter = nullptr;
+    std::vector<QPoint> m_path;
+    TPen m_pathPen;
     TFont m_font;
     QPoint m_penPos;
     mutable std::unique_ptr<QFontMetrics> m_metrics;

@@ -16,6 +16,21 @@ TClipboardHook &clipboardHook()
     return h;
 }
 
+TClipboardTextHook &textHook()
+{
+    static TClipboardTextHook h;
+    return h;
+}
+
+bool putTextOnSystemClipboard(const QString &text)
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (!clipboard || text.isEmpty())
+        return false;
+    clipboard->setText(text);
+    return clipboard->text() == text;
+}
+
 bool putOnSystemClipboard(const QImage &image)
 {
     QClipboard *clipboard = QGuiApplication::clipboard();
@@ -39,4 +54,17 @@ bool CopyImageToClipboard(const QImage &image)
 TClipboardHook SetClipboardHook(TClipboardHook hook)
 {
     return std::exchange(clipboardHook(), std::move(hook));
+}
+
+bool CopyTextToClipboard(const QString &text)
+{
+    const bool ok = textHook() ? textHook()(text) : putTextOnSystemClipboard(text);
+    if (!ok)
+        ShowErrorBox(QStringLiteral("Не удаётся поместить данные в буфер обмена."));
+    return ok;
+}
+
+TClipboardTextHook SetClipboardTextHook(TClipboardTextHook hook)
+{
+    return std::exchange(textHook(), std::move(hook));
 }

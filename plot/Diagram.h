@@ -11,6 +11,8 @@
 #include <QString>
 #include <QWidget>
 
+class QPainter;
+
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -149,6 +151,11 @@ public:
     void ShowHistogram(TKeeper *keeper);
     const QImage &GetPicture() const { return m_picture; }
     TCanvas &Canvas() { return m_canvas; }
+    // Draws the plot in print mode as a picture of the given size in the painter's current
+    // coordinates (vectors on an SVG or PDF device, any resolution on an image): the layout,
+    // grid, labels and colours of the print-mode picture of a control of that size. The plot
+    // on the screen, its layout and its precisions are left as they were.
+    void RenderPrint(QPainter &painter, QSize size);
 
     // Appearance; every setter redraws.
     TColor GetColorBackDiagram() const { return ColorBackDiagram; }
@@ -232,6 +239,7 @@ private:
     void drawStem(TKeeper *keeper, int n, double x, int z);
     void drawBar(TKeeper *keeper, int n, double x, double h, int z);
     void drawFeeler(int x, int y);
+    void paintPicture(int pictureWidth, int pictureHeight);
     void paintGrid();
     void paintNames();
 

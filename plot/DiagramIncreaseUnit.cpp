@@ -1,6 +1,7 @@
 #include "DiagramIncreaseUnit.h"
 
 #include "Diagram.h"
+#include "DiagramExport.h"
 #include "NumberText.h"
 
 #include <QAction>
@@ -268,6 +269,7 @@ TDiagramIncrease::TDiagramIncrease(QWidget *parent)
         if (m_layoutPending)
             LayoutFirstShow();
     });
+    AddDiagramExport(*this);
 }
 
 TDiagramIncrease::~TDiagramIncrease()

@@ -66,13 +66,21 @@ void TDiagram::ShowDiagram()
     ++m_redrawCount;
     FeelerDrawn = false;
     FullSize();
+    paintPicture(width(), height());
+    update();
+}
+
+// The whole picture of the given size on the canvas, whatever it draws on: the control's own
+// picture, or a painter in print mode.
+void TDiagram::paintPicture(int pictureWidth, int pictureHeight)
+{
     m_canvas.Pen.Mode = pmCopy;
 
     const TFont *fonts[4] = {&FontNameX, &FontNameY, &FontName, &FontNet};
     const TDiagramMeasure measure(m_canvas, fonts);
     TLayoutInput in;
-    in.width = width();
-    in.height = height();
+    in.width = pictureWidth;
+    in.height = pictureHeight;
     in.xmin = Xmin;
     in.xmax = Xmax;
     in.ymin = Ymin;
@@ -94,7 +102,7 @@ void TDiagram::ShowDiagram()
     PrecisionY = m_plan.y.precision;
 
     m_canvas.Brush.Color = PrintMode ? clWhite : ColorBackDiagram;
-    m_canvas.FillRect(0, 0, width(), height());
+    m_canvas.FillRect(0, 0, pictureWidth, pictureHeight);
     m_canvas.Brush.Color = PrintMode ? clWhite : ColorBackNet;
     m_canvas.FillRect(xb_net, yb_net, Get_xe_net(), Get_ye_net());
     m_canvas.Pen = TPen{PrintMode ? clBlack : ColorNetLine, psSolid, 1, pmCopy};
@@ -125,7 +133,6 @@ void TDiagram::ShowDiagram()
         }
     }
     ShowBitmap();
-    update();
 }
 
 void TDiagram::paintGrid()

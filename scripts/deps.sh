@@ -4,7 +4,8 @@ SB_PACKAGES=(
     g++ cmake make pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev libpcg-cpp-dev
     libfftw3-dev libtbb-dev libboost-math-dev
-    qt6-base-dev qt6-base-dev-tools libqt6test6 libqt6svg6 qt6-svg-dev qt6-translations-l10n
+    qt6-base-dev qt6-base-dev-tools libqt6test6 libqt6svg6 qt6-svg-dev libqt6concurrent6
+    qt6-translations-l10n
     qt6-qpa-plugins
     libgl-dev fonts-liberation fontconfig locales-all
     xvfb xauth x11-utils xdotool openbox imagemagick desktop-file-utils shared-mime-info

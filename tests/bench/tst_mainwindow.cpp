@@ -220,6 +220,10 @@ private slots:
             QStringLiteral("Файл/-"),
             QStringLiteral("Файл/Сохранить схему лабораторной установки..."),
             QStringLiteral("Файл/Копировать схему лабораторной установки"),
+            QStringLiteral("Файл/Экспорт схемы..."),
+            QStringLiteral("Файл/Копировать показания"),
+            QStringLiteral("Файл/-"),
+            QStringLiteral("Файл/Отчёт о работе..."),
             bench + QStringLiteral("/Пуск"),
             bench + QStringLiteral("/Построить гистограмму"),
             bench + QStringLiteral("/-"),
@@ -235,7 +239,8 @@ private slots:
                  << bench + QStringLiteral("/Индикаторы/Индикатор ИПВ...")
                  << bench + QStringLiteral("/Индикаторы/Индикатор СКО...")
                  << bench + QStringLiteral("/-") << bench + QStringLiteral("/Настройки...")
-                 << bench + QStringLiteral("/Статистика...");
+                 << bench + QStringLiteral("/Статистика...")
+                 << bench + QStringLiteral("/Серия опытов...");
         for (const char *item :
              {"Авто", "25%", "50%", "75%", "100%", "125%", "150%", "200%", "400%"})
             expected << QStringLiteral("Вид/Масштаб/") + QString::fromUtf8(item);

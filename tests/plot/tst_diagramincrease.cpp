@@ -203,6 +203,8 @@ private slots:
                              << "Сохранить как рисунок (Ctrl+S)" << false << false;
         QTest::newRow("copy") << "SpeedButtonCopy"
                               << "Копировать (Ctrl+C)" << false << false;
+        QTest::newRow("export") << "SpeedButtonExport"
+                                << "Экспорт (Ctrl+E)" << false << false;
         QTest::newRow("close") << "SpeedButtonClose"
                                << "Закрыть (Ctrl+W)" << false << false;
     }
@@ -236,8 +238,8 @@ private slots:
             names,
             QStringList({"space", "SpeedButtonMeasure", "SpeedButtonLimit", "SpeedButtonRetLim",
                          "SpeedButtonFit", "SpeedButton1", "ToolButton4", "SpeedButtonBmp",
-                         "SpeedButtonCopy", "ToolButton5", "SpeedButtonClose", "ToolButton6",
-                         "Panel2", "Panel3"}));
+                         "SpeedButtonCopy", "SpeedButtonExport", "ToolButton5",
+                         "SpeedButtonClose", "ToolButton6", "Panel2", "Panel3"}));
     }
 
     void mainMenu()
@@ -247,7 +249,15 @@ private slots:
         QCOMPARE(menus.size(), 2);
         QCOMPARE(WithoutMnemonic(menus[0]->text()), QStringLiteral("Файл"));
         QCOMPARE(WithoutMnemonic(menus[1]->text()), QStringLiteral("Диаграмма"));
-        QCOMPARE(menus[0]->menu()->actions(), QList<QAction *>({w.MenuClose}));
+        // The export items stand before "Закрыть", a separator between.
+        const QList<QAction *> fileItems = menus[0]->menu()->actions();
+        QCOMPARE(fileItems.size(), 5);
+        QCOMPARE(WithoutMnemonic(fileItems[0]->text()), QStringLiteral("Экспорт..."));
+        QCOMPARE(fileItems[0]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_E));
+        QCOMPARE(WithoutMnemonic(fileItems[1]->text()), QStringLiteral("Экспорт данных..."));
+        QCOMPARE(WithoutMnemonic(fileItems[2]->text()), QStringLiteral("Копировать данные"));
+        QVERIFY(fileItems[3]->isSeparator());
+        QCOMPARE(fileItems[4], w.MenuClose);
         const QList<QAction *> items = menus[1]->menu()->actions();
         QCOMPARE(items.size(), 7);
         QCOMPARE(items[0], w.MenuMeasure);

@@ -1,0 +1,14 @@
+// The lab report of the main window: what the window shows now as report data (the plots of
+// every plot window shown since the last run), and the command that writes it as a PDF file.
+#pragma once
+
+#include "ReportDocument.h"
+
+class TForm1;
+
+// What the main window shows now.
+TReportData CollectReport(TForm1 &form);
+
+// Asks for a name (initially "Отчёт.pdf", ".pdf" added to a name without it) and writes the
+// report of the window; false when cancelled or when the file could not be written.
+bool SaveLabReport(TForm1 &form);
