@@ -9,7 +9,7 @@
 #include "PictureExport.h"
 #include "PlotWindows.h"
 #include "SaveFile.h"
-#include "SeriesTable.h"
+#include "PlotDataTable.h"
 
 #include <QAction>
 #include <QEvent>

@@ -15,7 +15,7 @@
 #include "SaveFile.h"
 #include "Schematic.h"
 #include "SecondOrderViews.h"
-#include "SeriesTable.h"
+#include "PlotDataTable.h"
 #include "SetupCommands.h"
 #include "TheoryViews.h"
 #include "UnitGenerator.h"

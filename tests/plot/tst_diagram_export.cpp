@@ -10,7 +10,7 @@
 #include "Messages.h"
 #include "PictureExport.h"
 #include "SaveFile.h"
-#include "SeriesTable.h"
+#include "PlotDataTable.h"
 
 #include <QAction>
 #include <QDir>

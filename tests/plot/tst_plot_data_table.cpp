@@ -1,6 +1,6 @@
 // The table of the visible series and its CSV and tab-separated text.
 #include "Keeper.h"
-#include "SeriesTable.h"
+#include "PlotDataTable.h"
 
 #include <gtest/gtest.h>
 

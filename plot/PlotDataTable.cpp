@@ -1,4 +1,4 @@
-#include "SeriesTable.h"
+#include "PlotDataTable.h"
 
 #include "Keeper.h"
 
