@@ -96,6 +96,17 @@ void TBenchDialog::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
 }
 
+void TBenchDialog::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange || m_border != bdNoIcons || !isMinimized())
+        return;
+    // A window manager may minimize it all the same; the main window, which it blocks, goes
+    // too, and activating the program brings both back.
+    if (QWidget *host = MainWindowFor(this); host && !host->isMinimized())
+        host->setWindowState(host->windowState() | Qt::WindowMinimized);
+}
+
 void TBenchDialog::keyPressEvent(QKeyEvent *event)
 {
     switch (event->key()) {

@@ -55,6 +55,8 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // A dialog without border icons is never minimized alone: its window goes with it.
+    void changeEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
     // Calls exit when the field loses the focus to another control of the dialog, or has it

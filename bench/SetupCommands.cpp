@@ -120,8 +120,10 @@ void TSetupCommands::UpdateRecentItems()
             continue;
         const bool shown = static_cast<qsizetype>(i) < paths.size();
         item->setVisible(shown);
+        // An "&" of the path is shown as itself, not taken for the item's mnemonic.
         item->setText(shown ? QStringLiteral("%1 %2").arg(i + 1).arg(
-                          QDir::toNativeSeparators(paths[static_cast<qsizetype>(i)]))
+                          QDir::toNativeSeparators(paths[static_cast<qsizetype>(i)])
+                              .replace(QLatin1Char('&'), QStringLiteral("&&")))
                             : QString());
         item->setData(shown ? paths[static_cast<qsizetype>(i)] : QString());
     }

@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QPointer>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -179,7 +180,9 @@ void AddHistogramTheoryItems(TDiagramIncrease &window)
     if (!menu || DensityCurveItem(window))
         return;
     const QList<QAction *> actions = menu->actions();
-    const qsizetype at = actions.indexOf(window.MenuRetLim);
+    // After the last of the range commands, which stay together.
+    const qsizetype at
+        = std::max(actions.indexOf(window.MenuRetLim), actions.indexOf(window.MenuFit));
     QAction *before = at + 1 < actions.size() ? actions[at + 1] : nullptr;
     menu->insertSeparator(before);
     QAction *density

@@ -1,11 +1,13 @@
 #include "Unit1.h"
 
+#include "AllocationFailure.h"
 #include "Comfun.h"
 #include "DiagramIncreaseUnit.h"
 #include "Forms.h"
 #include "Glyphs.h"
 #include "HelloUnit.h"
 #include "ImageControl.h"
+#include "DesktopConventions.h"
 #include "Messages.h"
 #include "PlotWindows.h"
 #include "Random31.h"
@@ -32,6 +34,8 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <new>
 
 namespace {
 
@@ -113,6 +117,7 @@ TForm1::TForm1(QWidget *parent)
     connectViewCommands();
     CreateSetupCommands(*this);
     AddResultsCommands(*this);
+    InstallDesktopConventions(*this);
 
     m_zoomM = 1;
     m_zoomD = 1;
@@ -408,13 +413,19 @@ void TForm1::createFirstPaintWindows()
     try {
         for (int i = 0; i < 10; ++i) {
             m_bench.Generators[i] = TGenerator();
+            ThrowIfAllocationFails("TFormGenerator");
             FormGenerators[i] = new TFormGenerator(this);
             FormGenerators[i]->SetGenerator(&m_bench.Generators[i]);
         }
         m_generatorsCreated = true;
+        ThrowIfAllocationFails("TFormInd");
         FormIndIPV = new TFormInd(this);
         FormIndRMS = new TFormInd(this);
+        ThrowIfAllocationFails("TDiagramIncrease");
         DiagramHistogram = new TDiagramIncrease(this);
+    } catch (const std::bad_alloc &) {
+        // Out of memory reads the same as in every other command, not as the library's text.
+        ShowErrorBox(QStringLiteral("Недостаточно памяти."));
     } catch (const std::exception &error) {
         ShowErrorBox(QString::fromLocal8Bit(error.what()));
     }

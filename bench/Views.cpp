@@ -4,6 +4,7 @@
 #include "DiagramIncreaseUnit.h"
 #include "EditFloatUnit.h"
 #include "Forms.h"
+#include "Messages.h"
 #include "ScreenCursor.h"
 #include "TheoryViews.h"
 #include "Trace.h"
@@ -96,7 +97,7 @@ void ShowOscilloscope(TForm1 &form, TDiagramIncrease &window)
     trace->InitSamples(bench.Realization.data(), plan.Count, plan.Xmin, plan.Xmax);
     d->SetNameY(QStringLiteral("x(t),мВ"));
     d->SetNameX(QStringLiteral("t,мс"));
-    d->SetNameDiagram(QStringLiteral("Осцилллограф"));
+    d->SetNameDiagram(QStringLiteral("Осциллограф"));
     d->SetLimitXmin(plan.Xmin);
     d->SetLimitXmax(plan.Xmax);
     d->SetLimitYmin(plan.Ymin);
@@ -158,6 +159,14 @@ void BuildHistogram(TForm1 &form, const THistogramSettings &settings, TDiagramIn
     if (lawLoaded) {
         if (!law) {
             law = d->PNewKeeper();
+            if (!law) {
+                // The plot has said it could not make the series; the command stops as every
+                // command does without memory, leaving the bars drawable for the next build.
+                bars->Show();
+                d->EnableLine(true);
+                ShowErrorBox(QStringLiteral("Недостаточно памяти."));
+                return;
+            }
             law->SetColor(LawColor);
         }
         // The σ of this build; only a later build changes it, and that build reloads or hides

@@ -37,7 +37,7 @@ void prepare(TDiagram &d, const std::vector<double> &samples)
     d.GetKeeper(0)->InitSamples(samples.data(), n, 0.0, (n - 1) * period);
     d.SetNameY(QStringLiteral("x(t),мВ"));
     d.SetNameX(QStringLiteral("t,мс"));
-    d.SetNameDiagram(QStringLiteral("Осцилллограф"));
+    d.SetNameDiagram(QStringLiteral("Осциллограф"));
     d.SetLimitX(0.0, (n - 1) * period);
     d.SetLimitY(-1000.0, 1000.0);
     // Every sample in view: the curve jumps across most of the net from column to column.

@@ -14,8 +14,8 @@
 namespace {
 
 // Where the file part begins and where its extension begins (-1: none), written apart from
-// the rule under test: a folder ends at the last '/' or '\', an extension starts at the last
-// '.' of the file part.
+// the rule under test: a folder ends at the last '/' (a '\' belongs to the file name), an
+// extension starts at the last '.' of the file part.
 struct TNameParts
 {
     qsizetype FileStart = 0;
@@ -27,7 +27,7 @@ TNameParts nameParts(const QString &name)
     TNameParts parts;
     for (qsizetype i = 0; i < name.size(); ++i) {
         const QChar ch = name[i];
-        if (ch == QLatin1Char('/') || ch == QLatin1Char('\\')) {
+        if (ch == QLatin1Char('/')) {
             parts.FileStart = i + 1;
             parts.Dot = -1;
         } else if (ch == QLatin1Char('.')) {

@@ -190,6 +190,9 @@ void fuzzViewPlan(TFuzzInput &in)
     const THistogramGrid grid = PlanHistogramGrid(rms, settings);
     FUZZ_CHECK(grid.BinCount >= 2 && grid.BinCount <= HistogramMaxBins,
                describe(0, grid.Lo, grid.BinWidth, grid.BinCount));
+    if (settings.Auto && 0.1 * rms > 0.0)
+        FUZZ_CHECK(grid.K == HistogramAutoK && grid.BinCount == 2 * HistogramAutoK + 2,
+                   describe(0, grid.Lo, grid.BinWidth, grid.BinCount));
 
     const long long maxN = kViewPlanBudget / grid.BinCount;
     const int wanted = int(in.range(2, 512));

@@ -26,14 +26,18 @@ THistogramGrid PlanHistogramGrid(double rmsValue, const THistogramSettings &sett
     // Automatic width on an all-zero realization: still give the plot a range. A width or a
     // range that is not a positive finite number (the dialog never passes one) is met the same
     // way, so no conversion below sees a NaN or an infinity.
+    bool ratioFixed = settings.Auto;
     if (h == 0.0 || !(h > 0.0) || !std::isfinite(h) || !(r0 >= 0.0) || !std::isfinite(r0)) {
         h = 0.1;
         r0 = 1.0;
+        ratioFixed = false;
     }
     grid.HalfRange = r0;
     grid.EstimateWidth = h;
+    // With the automatic width R0 / h is 5 / 0.1 whatever the RMS value; dividing the rounded
+    // products would give 49.999… for many of them and drop the outer bins.
     // Far beyond any real bench (k stays under a million there); bounded so R stays finite.
-    const double k = std::min(std::trunc(r0 / h), 1e15);
+    const double k = ratioFixed ? double(HistogramAutoK) : std::min(std::trunc(r0 / h), 1e15);
     grid.K = static_cast<long long>(k);
     grid.R = (k + 0.5) * h;
     grid.Lo = -grid.R;

@@ -34,6 +34,8 @@ struct THistogramSettings
 
 constexpr int HistogramMaxBins = 10000;
 constexpr int HistogramLawPoints = 100;
+// k of the automatic width: R0 / h = (5 × RMS) / (0.1 × RMS).
+constexpr int HistogramAutoK = 50;
 
 // The bin grid: bins centred at Lo, Lo + h, …, R (levels accumulated by repeated addition).
 struct THistogramGrid

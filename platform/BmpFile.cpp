@@ -18,12 +18,11 @@ TSaveDialogHook &dialogHook()
     return h;
 }
 
-// Offset of the file part: everything after the last folder separator.
+// Offset of the file part: everything after the last folder separator. Only "/" separates
+// folders here; a "\\" is an ordinary character of a file name.
 qsizetype fileNameStart(const QString &name)
 {
-    const qsizetype slash = name.lastIndexOf(QLatin1Char('/'));
-    const qsizetype backslash = name.lastIndexOf(QLatin1Char('\\'));
-    return std::max(slash, backslash) + 1;
+    return name.lastIndexOf(QLatin1Char('/')) + 1;
 }
 
 qsizetype extensionStart(const QString &name)
@@ -36,9 +35,10 @@ qsizetype extensionStart(const QString &name)
 
 std::optional<QString> RunBmpSaveDialog(QWidget *owner, const QString &initialName)
 {
-    if (dialogHook())
-        return dialogHook()(owner, initialName);
     try {
+        // The hook stands in for the dialog, its failure to be created included.
+        if (dialogHook())
+            return dialogHook()(owner, initialName);
         QFileDialog dialog(owner);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
@@ -50,7 +50,7 @@ std::optional<QString> RunBmpSaveDialog(QWidget *owner, const QString &initialNa
             return std::nullopt;
         return dialog.selectedFiles().constFirst();
     } catch (const std::bad_alloc &) {
-        ShowMessage(QStringLiteral("Не удаётся сохранить файл. Не достаточно памяти."));
+        ShowMessage(QStringLiteral("Не удаётся сохранить файл. Недостаточно памяти."));
         return std::nullopt;
     }
 }

@@ -143,6 +143,8 @@ void TDiagram::resizeEvent(QResizeEvent *event)
 void TDiagram::mouseMoveEvent(QMouseEvent *event)
 {
     const QPoint p = event->position().toPoint();
+    if (m_dragging)
+        DragTo(p.x(), p.y());
     MouseMove(TShiftState{event->modifiers(), event->buttons()}, p.x(), p.y());
     QWidget::mouseMoveEvent(event);
 }
@@ -151,6 +153,10 @@ void TDiagram::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton)
         m_leftPressed = true;
+    if (event->button() == Qt::RightButton) {
+        const QPoint p = event->position().toPoint();
+        BeginDrag(p.x(), p.y());
+    }
     QWidget::mousePressEvent(event);
 }
 
@@ -160,6 +166,8 @@ void TDiagram::mouseReleaseEvent(QMouseEvent *event)
                        && rect().contains(event->position().toPoint());
     if (event->button() == Qt::LeftButton)
         m_leftPressed = false;
+    if (event->button() == Qt::RightButton)
+        EndDrag();
     QWidget::mouseReleaseEvent(event);
     if (click && OnClick)
         OnClick(this);

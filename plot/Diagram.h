@@ -92,6 +92,19 @@ public:
     // Fit to the series, leaving out the last series of a list of two or more.
     void AutoRangeX();
     void AutoRangeY();
+    // Both fits, drawn once.
+    void FitToSeries();
+
+    // Moving with the mouse, through the range setters: the wheel zooms the horizontal range
+    // around the value under the pointer, with Ctrl the vertical one, with Shift it scrolls;
+    // the right button drags both ranges. What comes in before the next redraw is drawn once.
+    void WheelAt(int X, int Y, double angle, Qt::KeyboardModifiers keys);
+    void BeginDrag(int X, int Y);
+    void DragTo(int X, int Y);
+    void EndDrag();
+    bool Dragging() const { return m_dragging; }
+    // Applies what the mouse asked for since the last redraw; posted after the first request.
+    void FlushNavigation();
 
     // Layout of the last redraw.
     int Get_xb_net() const { return xb_net; }
@@ -214,6 +227,12 @@ public:
     std::function<void(TDiagram *sender, TShiftState shift, int X, int Y)> OnMouseMove;
     // Raised by a click of the left button on the plot.
     std::function<void(TDiagram *sender)> OnClick;
+    // Raised by a double click of the left button inside the net.
+    std::function<void(TDiagram *sender)> OnDoubleClick;
+    // Raised when the pointer leaves the plot; the feeler is gone by then.
+    std::function<void(TDiagram *sender)> OnMouseLeave;
+    // Removes the feeler from the picture, if it is there.
+    void HideFeeler();
 
     // Exports in print mode; the plot is back in its screen colours afterwards, whatever
     // happened. Both return whether the picture left the program.
@@ -227,6 +246,9 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void leaveEvent(QEvent *event) override;
 
 private:
     double stepX() const { return AutoStep(Xmax - Xmin, PrecisionX); }
@@ -293,4 +315,24 @@ private:
     bool m_paintingDeferred = false;
     bool m_deferWhileHidden = false;
     bool m_leftPressed = false;
+
+    // Runs change with every redraw it asks for held back, then redraws once if it asked.
+    void drawOnce(const std::function<void()> &change);
+    int m_redrawHeld = 0;
+    bool m_redrawWanted = false;
+    // The ranges the mouse asked for, and the ranges they were computed from: a pending
+    // request is dropped when something else moved the view meanwhile.
+    struct TNavigationTarget
+    {
+        double xlo, xhi, ylo, yhi;
+        bool operator==(const TNavigationTarget &) const = default;
+    };
+    TNavigationTarget currentView() const { return {Xmin, Xmax, Ymin, Ymax}; }
+    void requestView(const TNavigationTarget &target);
+    bool m_navigationPosted = false;
+    TNavigationTarget m_navigationBase {};
+    TNavigationTarget m_navigationTarget {};
+    bool m_dragging = false;
+    int m_dragX = 0, m_dragY = 0;
+    TNavigationTarget m_dragStart {};
 };

@@ -4,6 +4,7 @@
 #include "Clipboard.h"
 #include "Diagram.h"
 #include "DiagramIncreaseUnit.h"
+#include "Mnemonics.h"
 #include "NumberText.h"
 #include "PictureExport.h"
 #include "PlotWindows.h"
@@ -71,7 +72,8 @@ QToolButton *exportButton(TDiagramIncrease &window)
     button->setFixedSize(23, 22);
     button->setIconSize(QSize(16, 16));
     button->setIcon(exportGlyph());
-    button->setToolTip(QStringLiteral("Экспорт"));
+    button->setToolTip(
+        HintWithShortcut(QStringLiteral("Экспорт"), QKeySequence(Qt::CTRL | Qt::Key_E)));
     button->setFocusPolicy(Qt::NoFocus);
     // Right after "Копировать": before the divider that follows it.
     QAction *before = nullptr;

@@ -31,8 +31,8 @@
 
 namespace {
 
-constexpr int DesignWidth = 812;
-constexpr int DesignHeight = 591;
+constexpr int DesignWidth = TDiagramIncrease::DesignWidth;
+constexpr int DesignHeight = TDiagramIncrease::DesignHeight;
 constexpr int LayoutFallbackMs = 300;
 
 // The tool bar with a line along its top and its bottom edge.
@@ -63,7 +63,7 @@ protected:
 
 // The small pictures of the buttons and menu items, drawn here so that they look the same on
 // every desktop.
-enum TGlyph { gMeasure, gLimit, gRetLim, gNoSeries, gBmp, gCopy, gClose };
+enum TGlyph { gMeasure, gLimit, gRetLim, gFit, gNoSeries, gBmp, gCopy, gClose };
 
 QIcon glyph(TGlyph kind)
 {
@@ -107,6 +107,17 @@ QIcon glyph(TGlyph kind)
         p.drawPolygon(QPolygon({QPoint(0, 6), QPoint(5, 1), QPoint(5, 11)}));
         break;
     }
+    case gFit:
+        p.setPen(ink);
+        p.drawRect(4, 4, 8, 8);
+        p.setPen(blue);
+        for (const QPoint &c : {QPoint(1, 1), QPoint(14, 1), QPoint(1, 14), QPoint(14, 14)}) {
+            const int dx = c.x() < 8 ? 1 : -1, dy = c.y() < 8 ? 1 : -1;
+            p.drawLine(c, c + QPoint(2 * dx, 2 * dy));
+            p.drawLine(c, c + QPoint(2 * dx, 0));
+            p.drawLine(c, c + QPoint(0, 2 * dy));
+        }
+        break;
     case gNoSeries: {
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(QPen(blue, 1.5));
@@ -244,6 +255,7 @@ TDiagramIncrease::TDiagramIncrease(QWidget *parent)
     layout->addWidget(ToolBar1);
     createScrollBox();
     layout->addWidget(ScrollBox1, 1);
+    createKeyboard();
 
     resize(DesignWidth, DesignHeight);
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
@@ -282,6 +294,7 @@ void TDiagramIncrease::createMenu()
     MenuLimit = diagram->addAction(glyph(gLimit), QStringLiteral("Пределы"));
     MenuLimit->setCheckable(true);
     MenuRetLim = diagram->addAction(glyph(gRetLim), QStringLiteral("Исходные пределы"));
+    MenuFit = diagram->addAction(glyph(gFit), QStringLiteral("Вписать"));
     diagram->addSeparator();
     MenuBmp = diagram->addAction(glyph(gBmp), QStringLiteral("Сохранить как рисунок"));
     MenuCopy = diagram->addAction(glyph(gCopy), QStringLiteral("Копировать в буфер обмена"));
@@ -290,6 +303,7 @@ void TDiagramIncrease::createMenu()
     connect(MenuMeasure, &QAction::triggered, this, &TDiagramIncrease::SpeedButtonMeasureClick);
     connect(MenuLimit, &QAction::triggered, this, &TDiagramIncrease::SpeedButtonLimitClick);
     connect(MenuRetLim, &QAction::triggered, this, &TDiagramIncrease::SpeedButtonRetLimClick);
+    connect(MenuFit, &QAction::triggered, this, &TDiagramIncrease::SpeedButtonFitClick);
     connect(MenuBmp, &QAction::triggered, this, &TDiagramIncrease::SpeedButtonBmpClick);
     connect(MenuCopy, &QAction::triggered, this, &TDiagramIncrease::SpeedButtonCopyClick);
 }
@@ -317,6 +331,8 @@ void TDiagramIncrease::createToolBar()
         = speedButton(ToolBar1, "SpeedButtonLimit", gLimit, QStringLiteral("Пределы"), true);
     SpeedButtonRetLim = speedButton(ToolBar1, "SpeedButtonRetLim", gRetLim,
                                     QStringLiteral("Исходные пределы"), false);
+    SpeedButtonFit
+        = speedButton(ToolBar1, "SpeedButtonFit", gFit, QStringLiteral("Вписать"), false);
     SpeedButton1 = speedButton(ToolBar1, "SpeedButton1", gNoSeries,
                                QStringLiteral("Не показывать график при изменении пределов"), true);
     addDivider(ToolBar1, "ToolButton4");
@@ -336,6 +352,13 @@ void TDiagramIncrease::createToolBar()
     Panel2->setFrameShadow(QFrame::Sunken);
     Panel2->setAlignment(Qt::AlignCenter);
     ToolBar1->addWidget(Panel2);
+    Panel3 = new QLabel(ToolBar1);
+    Panel3->setObjectName(QStringLiteral("Panel3"));
+    Panel3->setFixedSize(191, 22);
+    Panel3->setFrameShape(QFrame::Panel);
+    Panel3->setFrameShadow(QFrame::Sunken);
+    Panel3->setAlignment(Qt::AlignCenter);
+    ToolBar1->addWidget(Panel3);
 
     connect(SpeedButtonMeasure, &QToolButton::clicked, this,
             &TDiagramIncrease::SpeedButtonMeasureClick);
@@ -343,6 +366,7 @@ void TDiagramIncrease::createToolBar()
             &TDiagramIncrease::SpeedButtonLimitClick);
     connect(SpeedButtonRetLim, &QToolButton::clicked, this,
             &TDiagramIncrease::SpeedButtonRetLimClick);
+    connect(SpeedButtonFit, &QToolButton::clicked, this, &TDiagramIncrease::SpeedButtonFitClick);
     connect(SpeedButtonBmp, &QToolButton::clicked, this, &TDiagramIncrease::SpeedButtonBmpClick);
     connect(SpeedButtonCopy, &QToolButton::clicked, this, &TDiagramIncrease::SpeedButtonCopyClick);
     connect(SpeedButtonClose, &QToolButton::clicked, this,
@@ -421,6 +445,8 @@ void TDiagramIncrease::applyDiagramSettings()
     d->OnMouseMove = [this](TDiagram *sender, TShiftState shift, int X, int Y) {
         Diagram1MouseMove(sender, shift, X, Y);
     };
+    d->OnDoubleClick = [this](TDiagram *) { SpeedButtonFitClick(); };
+    d->OnMouseLeave = [this](TDiagram *) { ClearReadout(); };
 }
 
 int TDiagramIncrease::ShowModal()
@@ -436,7 +462,7 @@ void TDiagramIncrease::showEvent(QShowEvent *event)
 
 void TDiagramIncrease::keyPressEvent(QKeyEvent *event)
 {
-    // The window closes only through its close box, button and menu item.
+    // Escape is the close command's shortcut; the dialog's own reject is not used.
     if (event->key() == Qt::Key_Escape) {
         event->accept();
         return;
@@ -446,6 +472,7 @@ void TDiagramIncrease::keyPressEvent(QKeyEvent *event)
 
 void TDiagramIncrease::FormShow()
 {
+    ClearReadout();
     setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
     if (FirstShow && !m_layoutPending) {
         m_layoutPending = true;
@@ -613,4 +640,7 @@ void TDiagramIncrease::ShowPosition(int X, int Y)
     }
     if (Panel2->text() != text)
         Panel2->setText(text);
+    const QString values = SeriesValuesText(X, Y);
+    if (Panel3->text() != values)
+        Panel3->setText(values);
 }

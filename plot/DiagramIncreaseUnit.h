@@ -28,6 +28,10 @@ class TDiagramIncrease : public QDialog
     Q_OBJECT
 
 public:
+    // Size of the window when it is not maximized, centred on the screen.
+    static constexpr int DesignWidth = 812;
+    static constexpr int DesignHeight = 591;
+
     explicit TDiagramIncrease(QWidget *parent = nullptr);
     ~TDiagramIncrease() override;
 
@@ -47,6 +51,7 @@ public:
     QAction *MenuMeasure = nullptr;
     QAction *MenuLimit = nullptr;
     QAction *MenuRetLim = nullptr;
+    QAction *MenuFit = nullptr;
     QAction *MenuBmp = nullptr;
     QAction *MenuCopy = nullptr;
 
@@ -54,11 +59,13 @@ public:
     QToolButton *SpeedButtonMeasure = nullptr;
     QToolButton *SpeedButtonLimit = nullptr;
     QToolButton *SpeedButtonRetLim = nullptr;
+    QToolButton *SpeedButtonFit = nullptr;
     QToolButton *SpeedButton1 = nullptr; // no series drawn while a stepper is held
     QToolButton *SpeedButtonBmp = nullptr;
     QToolButton *SpeedButtonCopy = nullptr;
     QToolButton *SpeedButtonClose = nullptr;
     QLabel *Panel2 = nullptr; // coordinate readout
+    QLabel *Panel3 = nullptr; // the series' values at the pointer's horizontal position
 
     QScrollArea *ScrollBox1 = nullptr;
     TDiagram *Diagram1 = nullptr;
@@ -79,6 +86,8 @@ public:
     void SpeedButtonMeasureClick();
     void SpeedButtonLimitClick();
     void SpeedButtonRetLimClick();
+    // Both ranges fitted to the series ("Вписать").
+    void SpeedButtonFitClick();
     void SpeedButtonBmpClick();
     void SpeedButtonCopyClick();
     void SpeedButtonCloseClick();
@@ -92,6 +101,12 @@ public:
 
     bool InsideReadoutArea(int X, int Y) const;
     void ShowPosition(int X, int Y);
+    // The value of every shown series at the value of column X, in the order of the list;
+    // empty outside the readout area.
+    QString SeriesValuesText(int X, int Y);
+    // Both readout fields emptied and the feeler removed: the pointer left, or the window is
+    // shown again.
+    void ClearReadout();
 
 signals:
     // The first-show layout is done.
@@ -106,6 +121,9 @@ private:
     void createMenu();
     void createToolBar();
     void createScrollBox();
+    // Shortcuts of the commands, named in the tool tips; the mnemonics of the menus; the
+    // design size of the normal state.
+    void createKeyboard();
     void applyDiagramSettings();
 
     QWidget *m_scrollContent = nullptr;

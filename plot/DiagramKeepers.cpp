@@ -2,6 +2,7 @@
 // through their successors and numbered consecutively.
 #include "Diagram.h"
 
+#include "AllocationFailure.h"
 #include "Messages.h"
 
 #include <new>
@@ -27,7 +28,7 @@ TKeeper *TDiagram::appendKeeper()
     }
     if (count >= MaxKeepers)
         return nullptr;
-    TKeeper *k = new (std::nothrow) TKeeper;
+    TKeeper *k = AllocationShouldFail("TKeeper") ? nullptr : new (std::nothrow) TKeeper;
     if (!k)
         return nullptr;
     last->SetNext(k);

@@ -61,6 +61,10 @@ void TDiagram::FullSize()
 
 void TDiagram::ShowDiagram()
 {
+    if (m_redrawHeld > 0) {
+        m_redrawWanted = true;
+        return;
+    }
     ++m_redrawCount;
     FeelerDrawn = false;
     m_plannedSize = size();

@@ -9,7 +9,9 @@
 #include <QKeySequence>
 
 #include <charconv>
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 namespace {
@@ -39,6 +41,36 @@ constexpr qsizetype kCorrectTextScanLimit = 3001;
 bool isAsciiDigit(QChar ch)
 {
     return ch >= QLatin1Char('0') && ch <= QLatin1Char('9');
+}
+
+// The decimal exponent of the first significant digit of a number written as an optional
+// minus, digits with an optional point and an optional exponent ("0.05e3" gives 1, "120" gives
+// 2); the exponent saturates, so any number of exponent digits is read. Zero gives a large
+// negative value.
+long long decimalMagnitude(const std::string &ascii)
+{
+    std::size_t i = ascii.front() == '-' ? 1 : 0;
+    const std::size_t end = std::min(ascii.find('e'), ascii.size());
+    const std::size_t point = std::min(ascii.find('.'), end);
+    constexpr long long saturated = 1LL << 40;
+    long long magnitude = -saturated;
+    for (; i < end; ++i) {
+        if (ascii[i] != '.' && ascii[i] != '0') {
+            magnitude = i < point ? static_cast<long long>(point - i) - 1
+                                  : -static_cast<long long>(i - point);
+            break;
+        }
+    }
+    if (end == ascii.size())
+        return magnitude;
+    std::size_t e = end + 1;
+    const bool negative = e < ascii.size() && ascii[e] == '-';
+    if (e < ascii.size() && (ascii[e] == '-' || ascii[e] == '+'))
+        ++e;
+    long long exponent = 0;
+    for (; e < ascii.size(); ++e)
+        exponent = std::min(saturated, exponent * 10 + (ascii[e] - '0'));
+    return magnitude + (negative ? -exponent : exponent);
 }
 
 // A decimal number in the locale's notation: blanks around it, an optional sign, digits with at
@@ -96,12 +128,20 @@ bool parseLocaleNumber(const QString &text, QChar separator, double &result)
     if (parsed.ec != std::errc::result_out_of_range)
         return false;
     // Out of the double range: a number too small to represent reads as the nearest double
-    // (zero or subnormal); one too large is no number the field can hold.
-    long double wide = 0.0L;
-    const auto parsedWide = std::from_chars(first, last, wide);
-    if (parsedWide.ec != std::errc() || std::fabs(wide) > 1.0L)
-        return false;
-    result = static_cast<double>(wide);
+    // (a subnormal, or zero whatever its exponent); one too large reads as the largest double
+    // of its sign, which lies beyond any limit and is corrected as such.
+    const bool negative = ascii.front() == '-';
+    if (decimalMagnitude(ascii) < 0) {
+        long double wide = 0.0L;
+        const auto parsedWide = std::from_chars(first, last, wide);
+        result = parsedWide.ec == std::errc() ? static_cast<double>(wide) : 0.0;
+        // Zero without a sign, so that it shows as "0".
+        if (result == 0.0)
+            result = 0.0;
+        return true;
+    }
+    const double largest = std::numeric_limits<double>::max();
+    result = negative ? -largest : largest;
     return true;
 }
 
@@ -297,7 +337,12 @@ bool TEditFloat::AcceptsChar(QChar ch) const
         return !(t.contains(QLatin1Char('.')) || t.contains(QLatin1Char(','))
                  || t.contains(separator));
     }
-    if (hasMinus && start == 0)
+    // Judged on the text as it will be once the key has replaced the selection: typing over a
+    // selected "-180" is typing into an empty field.
+    QString rest = t;
+    if (hasSelectedText())
+        rest.remove(selectionStart(), selectedText().size());
+    if (start == 0 && rest.contains(QLatin1Char('-')))
         return false;
     return ch == kBackspace || isAsciiDigit(ch);
 }

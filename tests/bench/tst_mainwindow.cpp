@@ -1,5 +1,6 @@
 // The main window as it starts: the windows in their order, the layout of the schematic panel,
 // menus, tool bar, status bar, the first paint and the texts of the pointer's moves.
+#include "Mnemonics.h"
 #include "TestRegistry.h"
 #include "WindowFixture.h"
 
@@ -33,10 +34,10 @@ void listMenu(const QString &path, const QList<QAction *> &actions, QStringList 
         if (action->isSeparator()) {
             out << path + QStringLiteral("/-");
         } else if (action->menu()) {
-            const QString sub = path + QLatin1Char('/') + action->text();
+            const QString sub = path + QLatin1Char('/') + WithoutMnemonic(action->text());
             listMenu(sub, action->menu()->actions(), out);
         } else {
-            out << path + QLatin1Char('/') + action->text();
+            out << path + QLatin1Char('/') + WithoutMnemonic(action->text());
         }
     }
 }
@@ -45,7 +46,7 @@ QStringList menuBarItems(TForm1 *form)
 {
     QStringList out;
     for (QAction *top : form->menuBar()->actions())
-        listMenu(top->text(), top->menu()->actions(), out);
+        listMenu(WithoutMnemonic(top->text()), top->menu()->actions(), out);
     return out;
 }
 
@@ -243,6 +244,7 @@ private slots:
         for (const char *item :
              {"Авто", "25%", "50%", "75%", "100%", "125%", "150%", "200%", "400%"})
             expected << QStringLiteral("Вид/Масштаб/") + QString::fromUtf8(item);
+        expected << QStringLiteral("Вид/Увеличить") << QStringLiteral("Вид/Уменьшить");
         expected << QStringLiteral("Выход/Выход");
         QCOMPARE(menuBarItems(form), expected);
 
@@ -278,18 +280,18 @@ private slots:
         QCOMPARE(layout,
                  (QStringList {
                      "space 8",
-                     "SpeedButton1:Сохранить схему лабораторной установки",
-                     "SpeedButton2:Копировать схему лабораторной установки",
+                     "SpeedButton1:Сохранить схему лабораторной установки (Ctrl+Shift+S)",
+                     "SpeedButton2:Копировать схему лабораторной установки (Ctrl+Shift+C)",
                      "|",
-                     "SpeedButton3:Пуск",
-                     "SpeedButton5:Построить гистограмму",
+                     "SpeedButton3:Пуск (F5)",
+                     "SpeedButton5:Построить гистограмму (F6)",
                      "SpeedButtonCorrelation:Корреляционная функция",
                      "SpeedButtonSpectrum:Спектральная плотность",
                      "|",
-                     "ToolButton4:Масштаб",
+                     "ToolButton4:Масштаб (Ctrl+0)",
                      "|",
                      "space 26",
-                     "SpeedButton4:Выход",
+                     "SpeedButton4:Выход (Ctrl+Q)",
                  }));
         for (QToolButton *button : {form->SpeedButton1, form->SpeedButton2, form->SpeedButton3,
                                     form->SpeedButton5, form->SpeedButton4}) {

@@ -1,5 +1,6 @@
 // Saving the schematic as a bitmap file and copying it: always the stored 768 × 275 picture
 // whatever the zoom, the ".bmp" rule, and writes that fail reported without other changes.
+#include "Mnemonics.h"
 #include "TestRegistry.h"
 #include "WindowFixture.h"
 
@@ -96,7 +97,7 @@ private slots:
     {
         QFETCH(QString, zoom);
         for (int item = 0; item < TForm1::ZoomItemCount; ++item)
-            if (form->ViewScaleItems[item]->text() == zoom)
+            if (WithoutMnemonic(form->ViewScaleItems[item]->text()) == zoom)
                 form->ViewScaleItems[item]->trigger();
         QCOMPARE(form->StatusText(0).endsWith(QStringLiteral("%")), true);
 

@@ -2,6 +2,7 @@
 // messages, what the commands load into the plot windows, the theory item, the caption's tool
 // tip, and the main window's menu items and tool buttons. The plot window's modal loop is
 // replaced by a hook that records the window's state.
+#include "Mnemonics.h"
 #include "TestRegistry.h"
 #include "WindowFixture.h"
 
@@ -59,7 +60,7 @@ QStringList menuTexts(const QMenu *menu)
 {
     QStringList texts;
     for (const QAction *action : menu->actions())
-        texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        texts << (action->isSeparator() ? QStringLiteral("-") : WithoutMnemonic(action->text()));
     return texts;
 }
 
@@ -394,8 +395,10 @@ private slots:
     {
         TSecondOrderViews *views = SecondOrderViews(*form);
         QVERIFY(views);
-        QCOMPARE(views->MenuCorrelation->text(), QStringLiteral("Корреляционная функция..."));
-        QCOMPARE(views->MenuSpectrum->text(), QStringLiteral("Спектральная плотность..."));
+        QCOMPARE(WithoutMnemonic(views->MenuCorrelation->text()),
+                 QStringLiteral("Корреляционная функция..."));
+        QCOMPARE(WithoutMnemonic(views->MenuSpectrum->text()),
+                 QStringLiteral("Спектральная плотность..."));
         QCOMPARE(views->SpeedButtonCorrelation->toolTip(),
                  QStringLiteral("Корреляционная функция"));
         QCOMPARE(views->SpeedButtonSpectrum->toolTip(), QStringLiteral("Спектральная плотность"));
@@ -431,7 +434,7 @@ private slots:
                     menu = holder;
             }
             QVERIFY(menu);
-            QCOMPARE(menu->title(), QStringLiteral("Диаграмма"));
+            QCOMPARE(WithoutMnemonic(menu->title()), QStringLiteral("Диаграмма"));
             const QStringList items = menuTexts(menu);
             QCOMPARE(items.mid(items.size() - 2),
                      (QStringList {QStringLiteral("-"), QStringLiteral("Теоретическая кривая")}));

@@ -1,6 +1,7 @@
 // The series of experiments from the window: the menu item, the dialog's fields and choices,
 // the run behind the progress dialog (same table as the model, cancel, out of memory), the
 // results window with its plots, and the CSV table with its failure handling.
+#include "Mnemonics.h"
 #include "TestRegistry.h"
 #include "WindowFixture.h"
 
@@ -98,15 +99,15 @@ private slots:
     {
         QMenu *bench = nullptr;
         for (QAction *top : form->menuBar()->actions()) {
-            if (top->text() == QStringLiteral("Лабораторная установка"))
+            if (WithoutMnemonic(top->text()) == QStringLiteral("Лабораторная установка"))
                 bench = top->menu();
         }
         QVERIFY(bench);
         const QList<QAction *> items = bench->actions();
         const qsizetype settings = items.indexOf(form->N24);
         QVERIFY(settings >= 0 && settings + 2 < items.size());
-        QCOMPARE(items[settings + 1]->text(), QStringLiteral("Статистика..."));
-        QCOMPARE(items[settings + 2]->text(), QStringLiteral("Серия опытов..."));
+        QCOMPARE(WithoutMnemonic(items[settings + 1]->text()), QStringLiteral("Статистика..."));
+        QCOMPARE(WithoutMnemonic(items[settings + 2]->text()), QStringLiteral("Серия опытов..."));
         const qsizetype series = settings + 2;
 
         // The item opens the dialog; "Отмена" ends the command without a series.

@@ -190,7 +190,8 @@ THistogram Histogram(const double *x, int n, double rms, bool automatic, double 
     }
     hist.h = h;
     hist.p0 = EstimatePdf(x, n, h, 0.0);
-    const long long k = static_cast<long long>(r0 / h);
+    // The automatic width is a tenth of the half range's fifth: fifty widths each side.
+    const long long k = automatic && rms != 0.0 ? 50 : static_cast<long long>(r0 / h);
     hist.R = (double(k) + 0.5) * h;
     hist.Lo = -hist.R;
     long long m = 2 * k + 2;
@@ -1026,7 +1027,7 @@ private slots:
         QCOMPARE(seen.count, n);
         QCOMPARE(seen.names[0], QStringLiteral("x(t),мВ"));
         QCOMPARE(seen.names[1], QStringLiteral("t,мс"));
-        QCOMPARE(seen.names[2], QStringLiteral("Осцилллограф"));
+        QCOMPARE(seen.names[2], QStringLiteral("Осциллограф"));
 
         // The readout: the mouse position mapped back into the view.
         const TView &v = seen.viewAt;

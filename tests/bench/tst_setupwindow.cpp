@@ -1,6 +1,7 @@
 // The window's setup commands: a bench set by hand, saved, reset and opened again shows the
 // same dialogs, hints and readings; refused files leave the bench exactly as it was; the
 // recent list, the task window, the caption, the results written, and the failed save.
+#include "Mnemonics.h"
 #include "TestRegistry.h"
 #include "WindowFixture.h"
 
@@ -334,9 +335,21 @@ private slots:
             QVERIFY(commands->FormTask->isVisible());
         }
         QCOMPARE(RecentSetups(), QStringList {QFileInfo(path).absoluteFilePath()});
-        QCOMPARE(commands->RecentItems[0]->text(),
+        QCOMPARE(WithoutMnemonic(commands->RecentItems[0]->text()),
                  QStringLiteral("1 ")
                      + QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
+    }
+
+    // The menu shows the path as it is; its "&" marks no letter.
+    void recentSetupWithAnAmpersand()
+    {
+        const QString path = file(QStringLiteral("R&D.sblab"));
+        QVERIFY(commands->SaveSetup(path));
+        Forms().Form1->show();
+        const QString text = commands->RecentItems[0]->text();
+        QCOMPARE(WithoutMnemonic(text), QStringLiteral("1 ") + QDir::toNativeSeparators(path));
+        QVERIFY(MnemonicOf(text) != QLatin1Char('d'));
+        Forms().Form1->close();
     }
 
     void recentSetups()
@@ -350,7 +363,7 @@ private slots:
         QCOMPARE(RecentSetups(), names.mid(0, 5));
         for (int i = 0; i < 5; ++i) {
             QVERIFY(commands->RecentItems[i]->isVisible());
-            QCOMPARE(commands->RecentItems[i]->text(),
+            QCOMPARE(WithoutMnemonic(commands->RecentItems[i]->text()),
                      QStringLiteral("%1 ").arg(i + 1) + QDir::toNativeSeparators(names[i]));
         }
         // Opening one puts it first, once.
@@ -361,7 +374,7 @@ private slots:
         // The list outlives the window; a file gone meanwhile is dropped with a message.
         QVERIFY(QFile::remove(names[0]));
         restart();
-        QCOMPARE(commands->RecentItems[1]->text(),
+        QCOMPARE(WithoutMnemonic(commands->RecentItems[1]->text()),
                  QStringLiteral("2 ") + QDir::toNativeSeparators(names[0]));
         TMessageRecorder recorder;
         commands->RecentItems[1]->trigger();

@@ -1,6 +1,7 @@
 // The theory in the window: the histogram window's two curve items (off at first, the default
 // picture unchanged, curves following every rebuild), "Статистика..." after "Настройки..." with
 // its table, and the theoretical value in the indicator dialogs' tool tips.
+#include "Mnemonics.h"
 #include "TestRegistry.h"
 #include "WindowFixture.h"
 
@@ -50,7 +51,7 @@ THistogramSettings settings(double width, HISTOGRAM_LAW law)
 QMenu *menuTitled(QMenuBar *bar, const QString &title)
 {
     for (QAction *action : bar->actions()) {
-        if (action->menu() && action->text() == title)
+        if (action->menu() && WithoutMnemonic(action->text()) == title)
             return action->menu();
     }
     return nullptr;
@@ -60,7 +61,7 @@ QStringList texts(const QMenu *menu)
 {
     QStringList list;
     for (const QAction *action : menu->actions())
-        list << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        list << (action->isSeparator() ? QStringLiteral("-") : WithoutMnemonic(action->text()));
     return list;
 }
 
@@ -101,8 +102,8 @@ private slots:
         QVERIFY(diagram);
         QCOMPARE(texts(diagram),
                  (QStringList {QStringLiteral("Измерения"), QStringLiteral("Пределы"),
-                               QStringLiteral("Исходные пределы"), QStringLiteral("-"),
-                               QStringLiteral("Теоретическая плотность"),
+                               QStringLiteral("Исходные пределы"), QStringLiteral("Вписать"),
+                               QStringLiteral("-"), QStringLiteral("Теоретическая плотность"),
                                QStringLiteral("Ожидаемая оценка"), QStringLiteral("-"),
                                QStringLiteral("Сохранить как рисунок"),
                                QStringLiteral("Копировать в буфер обмена")}));

@@ -132,7 +132,7 @@ private slots:
         QVERIFY(std::abs(d->GetXmax() - opening) < 1e-12);
         QCOMPARE(d->GetNameY(), QStringLiteral("x(t),мВ"));
         QCOMPARE(d->GetNameX(), QStringLiteral("t,мс"));
-        QCOMPARE(d->GetNameDiagram(), QStringLiteral("Осцилллограф"));
+        QCOMPARE(d->GetNameDiagram(), QStringLiteral("Осциллограф"));
 
         TKeeper *trace = d->GetKeeper(0);
         QCOMPARE(trace->GetCount(), n);
@@ -476,7 +476,7 @@ private slots:
             emit form->Image(14)->clicked();
         QCOMPARE(shown, QList<TDiagramIncrease *>({Forms().DiagramIncrease}));
         QCOMPARE(Forms().DiagramIncrease->Diagram1->GetNameDiagram(),
-                 QStringLiteral("Осцилллограф"));
+                 QStringLiteral("Осциллограф"));
     }
 
     void histogramCommands_data()

@@ -1,5 +1,6 @@
 // The zoom of the schematic: the eight fixed zooms with their undo step, the automatic fit,
 // the centring within the scroll area and the check marks of both scale menus.
+#include "Mnemonics.h"
 #include "TestRegistry.h"
 #include "WindowFixture.h"
 
@@ -151,7 +152,7 @@ private slots:
         QFETCH(int, item);
         QAction *action = popup ? form->PopupScaleItems[item] : form->ViewScaleItems[item];
         action->trigger();
-        QCOMPARE(form->StatusText(0), QStringLiteral("Масштаб: ") + action->text());
+        QCOMPARE(form->StatusText(0), QStringLiteral("Масштаб: ") + WithoutMnemonic(action->text()));
         expectChecked(item);
     }
 

@@ -43,6 +43,7 @@ TEST(HistogramGrid, Cases)
         {"capped", 100.0, {0.03, false, hlHistogramOnly}, 500.0, 16666, 499.995, 10000,
          999.99 / 9999.0},
         {"automatic at 2 mV", 2.0, {0.3, true, hlUniform}, 10.0, 50, 10.1, 102, 0.2},
+        {"automatic at 3 mV", 3.0, {0.3, true, hlNormal}, 15.0, 50, 15.15, 102, 0.3},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -53,6 +54,21 @@ TEST(HistogramGrid, Cases)
         EXPECT_EQ(grid.Lo, -grid.R);
         EXPECT_EQ(grid.BinCount, row.bins);
         EXPECT_NEAR(grid.BinWidth, row.width, 1e-12);
+    }
+}
+
+// R0 / h is 50 in exact arithmetic; the quotient of the rounded products is 49.999… for many
+// RMS values, which would drop the two outer bars.
+TEST(HistogramGrid, AutomaticWidthAlwaysGivesFiftyStepsEachSide)
+{
+    const double rmsValues[] = {3.0, 0.3, 0.7, 1.1, 6.0, 12.3456, 57.7, 1e-3, 99999.0};
+    for (const double rms : rmsValues) {
+        SCOPED_TRACE(rms);
+        const THistogramGrid grid = PlanHistogramGrid(rms, {0.1, true, hlHistogramOnly});
+        EXPECT_EQ(grid.K, HistogramAutoK);
+        EXPECT_EQ(grid.BinCount, 102);
+        EXPECT_EQ(grid.EstimateWidth, 0.1 * rms);
+        EXPECT_EQ(grid.R, 50.5 * (0.1 * rms));
     }
 }
 

@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <new>
+
 namespace {
 
 const QString Tail = QStringLiteral(" не поддерживается.Произведена коррекция.");
@@ -44,6 +46,7 @@ private slots:
     void failedWritesLeaveNothing_data();
     void failedWritesLeaveNothing();
     void dialogHook();
+    void dialogWithoutMemory();
     void realDialogSettings();
 };
 
@@ -58,7 +61,10 @@ void BmpFileTest::correctExtension_data()
     QTest::newRow("mixed case extension") << "a.JpG" << "a.bmp" << ".jpg";
     QTest::newRow("no extension") << "/tmp/plot" << "/tmp/plot.bmp" << "";
     QTest::newRow("dot in a folder") << "/tmp/v1.2/plot" << "/tmp/v1.2/plot.bmp" << "";
-    QTest::newRow("dot in a Windows folder") << "C:\\a.b\\plot" << "C:\\a.b\\plot.bmp" << "";
+    QTest::newRow("backslash is part of the file name")
+        << "/tmp/a.b\\plot" << "/tmp/a.bmp" << ".b\\plot";
+    QTest::newRow("backslash after a dotted folder")
+        << "/tmp/v1.2/a\\b" << "/tmp/v1.2/a\\b.bmp" << "";
     QTest::newRow("two extensions") << "plot.bmp.png" << "plot.bmp.bmp" << ".png";
     QTest::newRow("trailing dot") << "plot." << "plot.bmp" << ".";
 }
@@ -162,6 +168,18 @@ void BmpFileTest::dialogHook()
     QCOMPARE(RunBmpSaveDialog(&owner, QStringLiteral("Рисунок.bmp")),
              std::optional<QString>(QStringLiteral("/tmp/Рисунок.bmp")));
     QCOMPARE(RunBmpSaveDialog(nullptr, QStringLiteral("x.bmp")), std::nullopt);
+    SetSaveDialogHook(previous);
+}
+
+// A dialog that cannot be created for want of memory: one message, nothing chosen.
+void BmpFileTest::dialogWithoutMemory()
+{
+    const TSaveDialogHook previous = SetSaveDialogHook(
+        [](QWidget *, const QString &) -> std::optional<QString> { throw std::bad_alloc(); });
+    TMessageRecorder recorder;
+    QCOMPARE(RunBmpSaveDialog(nullptr, QStringLiteral("Диаграмма.bmp")), std::nullopt);
+    QCOMPARE(recorder.messages,
+             QStringList(QStringLiteral("Не удаётся сохранить файл. Недостаточно памяти.")));
     SetSaveDialogHook(previous);
 }
 

@@ -280,7 +280,7 @@ private slots:
         TDiagramIncrease w;
         auto *button = w.ToolBar1->findChild<QToolButton *>(QStringLiteral("SpeedButtonExport"));
         QVERIFY(button);
-        QCOMPARE(button->toolTip(), QStringLiteral("Экспорт"));
+        QCOMPARE(button->toolTip(), QStringLiteral("Экспорт (Ctrl+E)"));
         QVERIFY(w.findChild<QAction *>(QStringLiteral("MenuExport")));
         QVERIFY(w.findChild<QAction *>(QStringLiteral("MenuExportData")));
         QVERIFY(w.findChild<QAction *>(QStringLiteral("MenuCopyData")));

@@ -124,7 +124,7 @@ void DiagramRenderTest::settersRedraw()
     long long n = d->GetRedrawCount();
     d->SetNameX(QStringLiteral("t,мс"));
     d->SetNameY(QStringLiteral("x(t),мВ"));
-    d->SetNameDiagram(QStringLiteral("Осцилллограф"));
+    d->SetNameDiagram(QStringLiteral("Осциллограф"));
     d->SetPenStyleNetLine(psSolid);
     d->SetFontNet(TFont::Make(QStringLiteral("Liberation Serif"), 12));
     d->SetBitmapX(nullptr);

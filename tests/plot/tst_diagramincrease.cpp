@@ -3,6 +3,7 @@
 // closing and the release of the series; and the up/down stepper it uses.
 #include "Diagram.h"
 #include "DiagramIncreaseUnit.h"
+#include "Mnemonics.h"
 #include "TestRegistry.h"
 #include "UpDown.h"
 
@@ -189,21 +190,23 @@ private slots:
         QTest::addColumn<bool>("toggle");
         QTest::addColumn<bool>("down");
         QTest::newRow("measure") << "SpeedButtonMeasure"
-                                 << "Измерения" << true << true;
+                                 << "Измерения (M)" << true << true;
         QTest::newRow("limits") << "SpeedButtonLimit"
                                 << "Пределы" << true << false;
         QTest::newRow("initial") << "SpeedButtonRetLim"
-                                 << "Исходные пределы" << false << false;
+                                 << "Исходные пределы (Home)" << false << false;
+        QTest::newRow("fit") << "SpeedButtonFit"
+                             << "Вписать (F)" << false << false;
         QTest::newRow("fast") << "SpeedButton1"
                               << "Не показывать график при изменении пределов" << true << false;
         QTest::newRow("bmp") << "SpeedButtonBmp"
-                             << "Сохранить как рисунок" << false << false;
+                             << "Сохранить как рисунок (Ctrl+S)" << false << false;
         QTest::newRow("copy") << "SpeedButtonCopy"
-                              << "Копировать" << false << false;
+                              << "Копировать (Ctrl+C)" << false << false;
         QTest::newRow("export") << "SpeedButtonExport"
-                                << "Экспорт" << false << false;
+                                << "Экспорт (Ctrl+E)" << false << false;
         QTest::newRow("close") << "SpeedButtonClose"
-                               << "Закрыть" << false << false;
+                               << "Закрыть (Ctrl+W)" << false << false;
     }
 
     void toolBar()
@@ -234,9 +237,9 @@ private slots:
         QCOMPARE(
             names,
             QStringList({"space", "SpeedButtonMeasure", "SpeedButtonLimit", "SpeedButtonRetLim",
-                         "SpeedButton1", "ToolButton4", "SpeedButtonBmp", "SpeedButtonCopy",
-                         "SpeedButtonExport", "ToolButton5", "SpeedButtonClose", "ToolButton6",
-                         "Panel2"}));
+                         "SpeedButtonFit", "SpeedButton1", "ToolButton4", "SpeedButtonBmp",
+                         "SpeedButtonCopy", "SpeedButtonExport", "ToolButton5",
+                         "SpeedButtonClose", "ToolButton6", "Panel2", "Panel3"}));
     }
 
     void mainMenu()
@@ -244,35 +247,37 @@ private slots:
         TDiagramIncrease w;
         const QList<QAction *> menus = w.MainMenu1->actions();
         QCOMPARE(menus.size(), 2);
-        QCOMPARE(menus[0]->text(), QStringLiteral("Файл"));
-        QCOMPARE(menus[1]->text(), QStringLiteral("Диаграмма"));
+        QCOMPARE(WithoutMnemonic(menus[0]->text()), QStringLiteral("Файл"));
+        QCOMPARE(WithoutMnemonic(menus[1]->text()), QStringLiteral("Диаграмма"));
         // The export items stand before "Закрыть", a separator between.
         const QList<QAction *> fileItems = menus[0]->menu()->actions();
         QCOMPARE(fileItems.size(), 5);
-        QCOMPARE(fileItems[0]->text(), QStringLiteral("Экспорт..."));
+        QCOMPARE(WithoutMnemonic(fileItems[0]->text()), QStringLiteral("Экспорт..."));
         QCOMPARE(fileItems[0]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_E));
-        QCOMPARE(fileItems[1]->text(), QStringLiteral("Экспорт данных..."));
-        QCOMPARE(fileItems[2]->text(), QStringLiteral("Копировать данные"));
+        QCOMPARE(WithoutMnemonic(fileItems[1]->text()), QStringLiteral("Экспорт данных..."));
+        QCOMPARE(WithoutMnemonic(fileItems[2]->text()), QStringLiteral("Копировать данные"));
         QVERIFY(fileItems[3]->isSeparator());
         QCOMPARE(fileItems[4], w.MenuClose);
         const QList<QAction *> items = menus[1]->menu()->actions();
-        QCOMPARE(items.size(), 6);
+        QCOMPARE(items.size(), 7);
         QCOMPARE(items[0], w.MenuMeasure);
         QCOMPARE(items[1], w.MenuLimit);
         QCOMPARE(items[2], w.MenuRetLim);
-        QVERIFY(items[3]->isSeparator());
-        QCOMPARE(items[4], w.MenuBmp);
-        QCOMPARE(items[5], w.MenuCopy);
+        QCOMPARE(items[3], w.MenuFit);
+        QVERIFY(items[4]->isSeparator());
+        QCOMPARE(items[5], w.MenuBmp);
+        QCOMPARE(items[6], w.MenuCopy);
         const QStringList texts = {"Закрыть",
                                    "Измерения",
                                    "Пределы",
                                    "Исходные пределы",
+                                   "Вписать",
                                    "Сохранить как рисунок",
                                    "Копировать в буфер обмена"};
-        const QList<QAction *> actions
-            = {w.MenuClose, w.MenuMeasure, w.MenuLimit, w.MenuRetLim, w.MenuBmp, w.MenuCopy};
+        const QList<QAction *> actions = {w.MenuClose, w.MenuMeasure, w.MenuLimit, w.MenuRetLim,
+                                          w.MenuFit,   w.MenuBmp,     w.MenuCopy};
         for (int i = 0; i < actions.size(); ++i) {
-            QCOMPARE(actions[i]->text(), texts[i]);
+            QCOMPARE(WithoutMnemonic(actions[i]->text()), texts[i]);
             QVERIFY(!actions[i]->icon().isNull());
         }
         QVERIFY(w.MenuMeasure->isChecked());

@@ -124,6 +124,7 @@ private slots:
 
     void keyFilter_data();
     void keyFilter();
+    void negativeNumberRetypedAfterSelectAll();
     void keyboardEditingChordsChangeNothing_data();
     void keyboardEditingChordsChangeNothing();
     void copyChordStillCopies();
@@ -212,10 +213,16 @@ void TestEditFloat::keyFilter_data()
                 QString("3"), QString("-5"));
     bothLocales("digit accepted after a minus", -180.0, false, 0, QString("-5"), 1, 0,
                 QString("3"), QString("-35"));
-    bothLocales("digit refused over everything with a minus", -180.0, false, 0, QString("-5"), 0,
-                2, QString("7"), QString("-5"));
-    bothLocales("backspace refused over everything with a minus", -180.0, false, 0,
-                QString("-5"), 0, 2, QString("⌫"), QString("-5"));
+    bothLocales("digit replaces a selected negative number", -180.0, false, 0, QString("-180"),
+                0, 4, QString("7"), QString("7"));
+    bothLocales("backspace clears a selected negative number", -180.0, false, 0,
+                QString("-180"), 0, 4, QString("⌫"), none);
+    bothLocales("digit replaces a selected minus", -180.0, false, 0, QString("-5"), 0, 1,
+                QString("3"), QString("35"));
+    bothLocales("digit refused over a selection from 0 that leaves a minus", -180.0, false, 0,
+                QString("1#5e-05"), 0, 3, QString("7"), QString("1#5e-05"));
+    bothLocales("backspace refused at position 0 before a minus", -180.0, false, 0,
+                QString("-5"), 0, 0, QString("⌫"), QString("-5"));
     bothLocales("delete works over everything with a minus", -180.0, false, 0, QString("-5"), 0,
                 2, QString("⌦"), none);
     bothLocales("delete works in front of a minus", -180.0, false, 0, QString("-5"), 0, 0,
@@ -288,6 +295,24 @@ void TestEditFloat::keyFilter()
         edit.setCursorPosition(selStart);
     play(&edit, withSeparator(keys));
     QCOMPARE(edit.text(), withSeparator(expected));
+    QVERIFY(recorder.messages.isEmpty());
+}
+
+// The student's way to a whole selection: Ctrl+A, then a digit or Backspace.
+void TestEditFloat::negativeNumberRetypedAfterSelectAll()
+{
+    TMessageRecorder recorder;
+    TEditFloat edit;
+    edit.SetMax(180);
+    edit.SetMin(-180);
+    edit.SetVal(-180);
+    edit.setCursorPosition(2);
+    QTest::keyClick(&edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(&edit, QStringLiteral("45"));
+    QCOMPARE(edit.text(), QStringLiteral("45"));
+    QTest::keyClick(&edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(&edit, Qt::Key_Backspace);
+    QCOMPARE(edit.text(), QString());
     QVERIFY(recorder.messages.isEmpty());
 }
 
@@ -545,8 +570,16 @@ void TestEditFloat::commit_data()
                 2.0, QString("2"), kUnreadableRestored);
     bothLocales("infinity text unreadable", 0.0, 10.0, true, 2.0, QString("inf"), true, 5.0,
                 QString("5"), kUnreadableCorrected);
-    bothLocales("overflowing exponent unreadable", 0.0, 10.0, true, 2.0, QString("1e999"), true,
-                5.0, QString("5"), kUnreadableCorrected);
+    bothLocales("beyond the double range replaced by Max", 0.0, 10.0, true, 2.0,
+                QString("1e999"), true, 10.0, QString("10"), kAboveCorrected);
+    bothLocales("beyond the double range restored", 0.0, 10.0, false, 2.0, QString("1e5000"),
+                false, 2.0, QString("2"), kAboveRestored);
+    bothLocales("long mantissa beyond the double range", 0.0, 10.0, true, 2.0,
+                QString("0#0002e312"), true, 10.0, QString("10"), kAboveCorrected);
+    bothLocales("negative beyond the double range replaced by Min", -180.0, 180.0, true, 2.0,
+                QString("-1e400"), true, -180.0, QString("-180"), kBelowCorrected);
+    bothLocales("exponent with many digits beyond the range", 0.0, 10.0, true, 2.0,
+                QString("1e99999999999999999999"), true, 10.0, QString("10"), kAboveCorrected);
     bothLocales("above Max replaced by Max", 0.01, 100.0, true, 0.1, QString("150"), true,
                 100.0, QString("100"), kAboveCorrected);
     bothLocales("above Max restored", 0.01, 100.0, false, 0.1, QString("150"), false, 0.1,
@@ -578,6 +611,12 @@ void TestEditFloat::commit_data()
                 20.0, QString("20"), none);
     bothLocales("underflowing exponent reads as zero", 0.0, 10.0, true, 1.0, QString("1e-999"),
                 true, 0.0, QString("0"), none);
+    bothLocales("exponent beyond any long double reads as zero", 0.0, 10.0, true, 1.0,
+                QString("1e-5000"), true, 0.0, QString("0"), none);
+    bothLocales("negative number too small reads as zero", -10.0, 10.0, true, 1.0,
+                QString("-3e-99999999999999999999"), true, 0.0, QString("0"), none);
+    bothLocales("small mantissa with a large exponent", 0.0, 10.0, true, 1.0,
+                QString("0#00001e-400"), true, 0.0, QString("0"), none);
     bothLocales("full precision held, six digits shown", 0.0, 1e7, true, 0.0,
                 QString("1234567"), true, 1234567.0, QString("1#23457e+06"), none);
 }
