@@ -10,6 +10,7 @@
 #include <oneapi/tbb/info.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <iterator>
 #include <thread>
@@ -193,7 +194,7 @@ TEST(Series, CancelKeepsAConsistentPartialTable)
     TSeriesControl control;
     std::thread canceller([&control] {
         while (control.Done.load() < 3)
-            std::this_thread::yield();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         control.Cancel = true;
     });
     const TSeriesResult partial = RunSeries(bench, r, &control);
