@@ -7,29 +7,8 @@ set -u
 exe=$1
 setup=$2
 out=${3:-$(mktemp -d)}
-skip=77
-for tool in Xvfb xdotool; do
-    if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "SKIP: $tool is not installed (scripts/test installs xvfb and xdotool)"
-        exit $skip
-    fi
-done
+source "$(dirname "$0")/xvfb_session.sh" xdotool
 mkdir -p "$out/config"
-
-xvfb_pid=""
-app_pid=""
-cleanup() {
-    [ -n "$app_pid" ] && kill -KILL "$app_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
-}
-trap cleanup EXIT
-
-exec 3< <(Xvfb -displayfd 1 -screen 0 1366x768x24 -nolisten tcp 2>"$out/xvfb.log" & echo "pid $!")
-read -r -t 10 line <&3 || { echo "FAIL: Xvfb did not start"; exit 1; }
-xvfb_pid=${line#pid }
-read -r -t 10 display_number <&3 || { echo "FAIL: Xvfb reported no display"; exit 1; }
-export DISPLAY=":$display_number"
 
 XDG_CONFIG_HOME="$out/config" QT_QPA_PLATFORM=xcb "$exe" "$setup" >"$out/app.log" 2>&1 &
 app_pid=$!

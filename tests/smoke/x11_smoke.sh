@@ -6,30 +6,7 @@
 set -u
 exe=$1
 out=${2:-$(mktemp -d)}
-skip=77
-for tool in Xvfb xdotool import convert; do
-    if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "SKIP: $tool is not installed (scripts/test installs xvfb, xdotool and imagemagick)"
-        exit $skip
-    fi
-done
-mkdir -p "$out"
-
-xvfb_pid=""
-app_pid=""
-cleanup() {
-    [ -n "$app_pid" ] && kill -KILL "$app_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
-}
-trap cleanup EXIT
-
-# Let the server pick a free display number and tell it through a pipe.
-exec 3< <(Xvfb -displayfd 1 -screen 0 1366x768x24 -nolisten tcp 2>"$out/xvfb.log" & echo "pid $!")
-read -r -t 10 line <&3 || { echo "FAIL: Xvfb did not start"; exit 1; }
-xvfb_pid=${line#pid }
-read -r -t 10 display_number <&3 || { echo "FAIL: Xvfb reported no display"; exit 1; }
-export DISPLAY=":$display_number"
+source "$(dirname "$0")/xvfb_session.sh" xdotool import convert
 
 start=$(date +%s.%N)
 # The program's one remembered list goes to a folder of the test's own, not the user's.
