@@ -54,7 +54,7 @@ void BM_BuildHistogramCommand(benchmark::State &state)
     window.Diagram1->resize(1330, 664); // the plot of the maximized window on 1366 x 768
     const TViewModalHook previous = SetViewModalHook([](TDiagramIncrease &) {});
     for (auto _ : state)
-        BuildHistogram(form, settings, window);
+        BuildHistogram(form.Controller(), settings, window);
     SetViewModalHook(previous);
 
     state.counters["bins"] = window.Diagram1->GetKeeper(0)->GetCount();
@@ -129,9 +129,9 @@ void showWindowCommand(benchmark::State &state, TWindowCommand which)
     std::unique_ptr<TDiagramIncrease> window = std::make_unique<TDiagramIncrease>();
     const auto command = [&] {
         if (which == wcOscilloscope)
-            ShowOscilloscope(form, *window);
+            ShowOscilloscope(form.Controller(), *window);
         else
-            BuildHistogram(form, settings, *window);
+            BuildHistogram(form.Controller(), settings, *window);
     };
     if (!first)
         command();

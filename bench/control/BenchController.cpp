@@ -1,0 +1,126 @@
+#include "BenchController.h"
+
+#include "Reading.h"
+#include "SetupRun.h"
+
+TBenchController::TBenchController(QObject *parent)
+    : QObject(parent)
+{
+    setObjectName(QStringLiteral("BenchController"));
+}
+
+void TBenchController::SetInstruments(const TBenchInstruments *instruments)
+{
+    m_instruments = instruments;
+}
+
+double TBenchController::Gain() const
+{
+    return m_instruments ? m_instruments->Gain() : 1.0;
+}
+
+double TBenchController::Level() const
+{
+    return m_instruments ? m_instruments->Level() : 0.0;
+}
+
+double TBenchController::Interval() const
+{
+    return m_instruments ? m_instruments->Interval() : 0.1;
+}
+
+int TBenchController::RmsDecimals() const
+{
+    return m_instruments ? m_instruments->RmsDecimals() : 2;
+}
+
+int TBenchController::IpvDecimals() const
+{
+    return m_instruments ? m_instruments->IpvDecimals() : 2;
+}
+
+std::optional<std::uint32_t> TBenchController::Seed() const
+{
+    return m_instruments ? m_instruments->Seed() : std::nullopt;
+}
+
+QString TBenchController::formattedRms() const
+{
+    return QString::fromStdString(FormatReading(RmsDecimals(), m_bench.RmsValue));
+}
+
+QString TBenchController::formattedIpv() const
+{
+    return QString::fromStdString(FormatReading(IpvDecimals(), m_bench.PdfAtLevel));
+}
+
+void TBenchController::RunBench()
+{
+    emit runStarting();
+    struct TRunEnd
+    {
+        TBenchController *Controller;
+        ~TRunEnd() { emit Controller->runEnded(); }
+    } end {this};
+    const std::optional<std::uint32_t> seed = Seed();
+    SeedRandom31ForRun(seed);
+    m_bench.ComputeRealization(Gain());
+    m_rmsText = formattedRms();
+    m_bench.EstimateAtLevel(Level(), Interval());
+    m_ipvText = formattedIpv();
+    m_stale = false;
+    m_unsaved = true;
+    m_lastRun = TRunRecord {m_lastRun.Number + 1, seed, m_bench.RmsValue, m_bench.PdfAtLevel};
+    emit readingsChanged();
+    emit runCompleted();
+}
+
+void TBenchController::MarkResultsStale()
+{
+    m_stale = true;
+    m_unsaved = true;
+    m_rmsText.clear();
+    m_ipvText.clear();
+    emit resultsStale();
+}
+
+void TBenchController::RenewIpvReading()
+{
+    m_bench.EstimateAtLevel(Level(), Interval());
+    m_ipvText = formattedIpv();
+    emit readingsChanged();
+}
+
+void TBenchController::ReformatRmsReading()
+{
+    if (m_rmsText.isEmpty())
+        return;
+    m_rmsText = formattedRms();
+    emit readingsChanged();
+}
+
+void TBenchController::ReformatIpvReading()
+{
+    if (m_ipvText.isEmpty())
+        return;
+    m_ipvText = formattedIpv();
+    emit readingsChanged();
+}
+
+void TBenchController::SetSetupPath(const QString &path)
+{
+    m_setupPath = path;
+    emit setupChanged();
+}
+
+void TBenchController::SetSetupTexts(const std::string &title, const std::string &task)
+{
+    m_setupTitle = title;
+    m_setupTask = task;
+    emit setupChanged();
+}
+
+void TBenchController::MarkSetupSaved()
+{
+    m_unsaved = false;
+}

@@ -1,0 +1,120 @@
+// The bench between the main window and the features: the model's bench state, its runs and the
+// record of the last one, the staleness of the readings, and the setup open on the bench. The
+// window and every feature are its clients; it knows none of them (QtCore only).
+#pragma once
+
+#include "Bench.h"
+
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// What the dialogs hold, read at the moment of use; the window provides it.
+class TBenchInstruments
+{
+public:
+    virtual ~TBenchInstruments() = default;
+    virtual double Gain() const = 0;
+    virtual double Level() const = 0;
+    virtual double Interval() const = 0;
+    virtual int RmsDecimals() const = 0;
+    virtual int IpvDecimals() const = 0;
+    // The repeatable seed every run restarts from; nothing: each run continues the source.
+    virtual std::optional<std::uint32_t> Seed() const = 0;
+};
+
+// One run of the bench: its number since start (1 for the first), the seed it restarted
+// from (nothing when it continued the source) and the readings it gave.
+struct TRunRecord
+{
+    int Number = 0;
+    std::optional<std::uint32_t> Seed;
+    double RmsValue = 0.0;
+    double PdfAtLevel = 0.0;
+
+    bool operator==(const TRunRecord &) const = default;
+};
+
+class TBenchController : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TBenchController(QObject *parent = nullptr);
+
+    TBench &Bench() { return m_bench; }
+    const TBench &Bench() const { return m_bench; }
+
+    // The dialogs' values; until instruments are set, the dialogs' initial values stand.
+    void SetInstruments(const TBenchInstruments *instruments);
+    double Gain() const;
+    double Level() const;
+    double Interval() const;
+    int RmsDecimals() const;
+    int IpvDecimals() const;
+    std::optional<std::uint32_t> Seed() const;
+
+    // A run: the seed in force restarts the source, then the realization and both readings.
+    void RunBench();
+    // A change of the bench: the readings are gone until the next run.
+    void MarkResultsStale();
+    bool IsStale() const { return m_stale; }
+    // Runs since start, and the record of the last one (Number 0 before any).
+    int RunCount() const { return m_lastRun.Number; }
+    const TRunRecord &LastRun() const { return m_lastRun; }
+
+    // The readings as the indicators show them: "0,0" before the first run, empty while stale.
+    const QString &RmsReadingText() const { return m_rmsText; }
+    const QString &IpvReadingText() const { return m_ipvText; }
+    // A new ИПВ level or window: the estimate renewed on the realization in hand.
+    void RenewIpvReading();
+    // The reading written again with its indicator's decimals; nothing while it is stale.
+    void ReformatRmsReading();
+    void ReformatIpvReading();
+
+    // The dialogs were set from outside (a setup applied through their controls): what their
+    // closing shows (the schematic's hints) is renewed.
+    void NotifyDialogsApplied() { emit dialogsApplied(); }
+
+    // The setup on the bench: the file opened or saved last (empty before), its title and task.
+    const QString &SetupPath() const { return m_setupPath; }
+    const std::string &SetupTitle() const { return m_setupTitle; }
+    const std::string &SetupTask() const { return m_setupTask; }
+    void SetSetupPath(const QString &path);
+    void SetSetupTexts(const std::string &title, const std::string &task);
+    // Whether the bench or its readings changed since start or since the setup was last opened
+    // or saved.
+    bool HasUnsavedChanges() const { return m_unsaved; }
+    void MarkSetupSaved();
+
+signals:
+    // Around every run: runEnded follows runStarting also when the run throws; runCompleted
+    // comes between them once the readings of a finished run are out.
+    void runStarting();
+    void runCompleted();
+    void runEnded();
+    // After a run, a renewed ИПВ reading or a reading written with new decimals.
+    void readingsChanged();
+    void resultsStale();
+    // The setup's path, title or task.
+    void setupChanged();
+    void dialogsApplied();
+
+private:
+    QString formattedRms() const;
+    QString formattedIpv() const;
+
+    TBench m_bench;
+    const TBenchInstruments *m_instruments = nullptr;
+    TRunRecord m_lastRun;
+    bool m_stale = false;
+    bool m_unsaved = false;
+    QString m_rmsText = QStringLiteral("0,0");
+    QString m_ipvText = QStringLiteral("0,0");
+    QString m_setupPath;
+    std::string m_setupTitle;
+    std::string m_setupTask;
+};
