@@ -28,6 +28,11 @@ struct TCoreOptions
                              QStringLiteral("Начальное значение датчика случайных чисел "
                                             "(0 … 4294967295) вместо указанного в файле."),
                              QStringLiteral("S")};
+    QCommandLineOption Skip {QStringLiteral("skip"),
+                             QStringLiteral("Пропустить D чисел датчика после начального значения "
+                                            "перед опытом (опыт, которому в окне предшествовали "
+                                            "другие)."),
+                             QStringLiteral("D")};
 };
 
 // A whole number 0 … MaxSeed written in decimal digits only.
@@ -41,6 +46,19 @@ std::optional<std::uint32_t> parseSeed(const QString &text)
     if (!ok || value > MaxSeed)
         return std::nullopt;
     return static_cast<std::uint32_t>(value);
+}
+
+// A whole number 0 … 2^63 − 1 written in decimal digits only (JSON prints it exactly).
+std::optional<std::uint64_t> parseSkip(const QString &text)
+{
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,19}$"));
+    if (!digits.match(text).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const qlonglong value = text.toLongLong(&ok);
+    if (!ok || value < 0)
+        return std::nullopt;
+    return static_cast<std::uint64_t>(value);
 }
 
 int usage(QTextStream &err, const QCommandLineParser &parser, const QString &fault)
@@ -91,6 +109,7 @@ int RunBatchMode(const QStringList &arguments, QTextStream &out, QTextStream &er
     const TCoreOptions core;
     parser.addOption(core.Batch);
     parser.addOption(core.Seed);
+    parser.addOption(core.Skip);
     const std::vector<TBatchExtension> extensions = BatchExtensions();
     for (const TBatchExtension &extension : extensions) {
         if (extension.AddOptions)
@@ -123,6 +142,16 @@ int RunBatchMode(const QStringList &arguments, QTextStream &out, QTextStream &er
                          QStringLiteral("--seed %1 — допустимо целое число от 0 до 4294967295")
                              .arg(parser.value(core.Seed)));
     }
+    std::uint64_t skip = 0;
+    if (parser.isSet(core.Skip)) {
+        const std::optional<std::uint64_t> parsed = parseSkip(parser.value(core.Skip));
+        if (!parsed)
+            return usage(err, parser,
+                         QStringLiteral("--skip %1 — допустимо целое число от 0 до "
+                                        "9223372036854775807")
+                             .arg(parser.value(core.Skip)));
+        skip = *parsed;
+    }
     for (const TBatchExtension &extension : extensions) {
         const QString fault = extension.CheckOptions ? extension.CheckOptions(parser) : QString();
         if (!fault.isEmpty())
@@ -144,8 +173,11 @@ int RunBatchMode(const QStringList &arguments, QTextStream &out, QTextStream &er
     context.Seed = seed ? *seed : context.Setup.Seed ? *context.Setup.Seed : ClockSeed();
     context.Setup.Seed = context.Seed;
     context.Inputs = ApplySetup(context.Setup, *bench);
-    context.Readings = RunBenchOnce(*bench, context.Inputs, context.Seed);
+    context.Skip = skip;
+    context.Readings = RunBenchOnce(*bench, context.Inputs, context.Seed, skip);
     addReadings(context);
+    if (parser.isSet(core.Skip))
+        context.Output.insert(QStringLiteral("skip"), static_cast<qint64>(skip));
     for (const TBatchExtension &extension : extensions) {
         const QString fault = extension.Run ? extension.Run(context) : QString();
         if (!fault.isEmpty()) {

@@ -38,6 +38,7 @@ struct TBatchContext
     QString SetupPath;
     TSetup Setup; // as read from the file, its seed replaced by the one in force
     std::uint32_t Seed = 0; // the seed of the run
+    std::uint64_t Skip = 0; // the draws skipped after the seed before the run
     TBenchInputs Inputs; // the dialogs' values the run used
     TBench &Bench; // after the run
     TRunReadings Readings;

@@ -1,5 +1,6 @@
 #include "BenchController.h"
 
+#include "Random31.h"
 #include "Reading.h"
 #include "SetupRun.h"
 
@@ -64,13 +65,16 @@ void TBenchController::RunBench()
     } end {this};
     const std::optional<std::uint32_t> seed = Seed();
     SeedRandom31ForRun(seed);
+    const std::uint64_t startSeed = Random31Seed();
+    const std::uint64_t drawsBefore = Random31DrawsSinceSeed();
     m_bench.ComputeRealization(Gain());
     m_rmsText = formattedRms();
     m_bench.EstimateAtLevel(Level(), Interval());
     m_ipvText = formattedIpv();
     m_stale = false;
     m_unsaved = true;
-    m_lastRun = TRunRecord {m_lastRun.Number + 1, seed, m_bench.RmsValue, m_bench.PdfAtLevel};
+    m_lastRun = TRunRecord {m_lastRun.Number + 1, seed,           startSeed,
+                            drawsBefore,          m_bench.RmsValue, m_bench.PdfAtLevel};
     emit readingsChanged();
     emit runCompleted();
 }

@@ -27,11 +27,15 @@ public:
 };
 
 // One run of the bench: its number since start (1 for the first), the seed it restarted
-// from (nothing when it continued the source) and the readings it gave.
+// from (nothing when it continued the source), the seed the source was last started from and
+// the draws it had made since before this run (so the same run is made again by starting from
+// StartSeed and skipping DrawsBefore draws), and the readings it gave.
 struct TRunRecord
 {
     int Number = 0;
     std::optional<std::uint32_t> Seed;
+    std::uint64_t StartSeed = 0;
+    std::uint64_t DrawsBefore = 0;
     double RmsValue = 0.0;
     double PdfAtLevel = 0.0;
 

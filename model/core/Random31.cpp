@@ -23,3 +23,13 @@ void SeedRandom31FromClock()
 {
     SeedRandom31(static_cast<std::uint64_t>(std::time(nullptr)));
 }
+
+std::uint64_t Random31DrawsSinceSeed()
+{
+    return static_cast<std::uint64_t>(Random31Engine - pcg32(lastSeed));
+}
+
+void AdvanceRandom31(std::uint64_t draws)
+{
+    Random31Engine.advance(draws);
+}

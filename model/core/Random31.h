@@ -29,3 +29,9 @@ std::uint64_t Random31Seed();
 
 // Seeds from the calendar time in seconds, as the program does once at start.
 void SeedRandom31FromClock();
+
+// The draws the interactive sequence has made since it was last restarted; a run restarted
+// from Random31Seed() and advanced by this many draws continues exactly where it is now.
+std::uint64_t Random31DrawsSinceSeed();
+// Moves the interactive sequence on by draws, as if they had been drawn (in O(log draws)).
+void AdvanceRandom31(std::uint64_t draws);

@@ -44,9 +44,10 @@ std::uint32_t ClockSeed()
 }
 
 TRunReadings RunBenchOnce(TBench &bench, const TBenchInputs &inputs,
-                          std::optional<std::uint32_t> seed)
+                          std::optional<std::uint32_t> seed, std::uint64_t skip)
 {
     SeedRandom31ForRun(seed);
+    AdvanceRandom31(skip);
     bench.ComputeRealization(inputs.Gain);
     bench.EstimateAtLevel(inputs.Level, inputs.Interval);
     TRunReadings readings;

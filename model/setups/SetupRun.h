@@ -46,6 +46,8 @@ void SeedRandom31ForRun(std::optional<std::uint32_t> seed);
 std::uint32_t ClockSeed();
 
 // The run of the bench's "Пуск" on the interactive Random31: the realization, the СКО value
-// and the ИПВ estimate, formatted as the indicators show them.
+// and the ИПВ estimate, formatted as the indicators show them. With skip, the sequence is first
+// moved on by that many draws from the seed: the run a window made after earlier runs of the
+// same seed had drawn that many numbers.
 TRunReadings RunBenchOnce(TBench &bench, const TBenchInputs &inputs,
-                          std::optional<std::uint32_t> seed);
+                          std::optional<std::uint32_t> seed, std::uint64_t skip = 0);

@@ -1,6 +1,7 @@
 // The block engine against the step-by-step one: the jump constants, every draw over millions
 // in blocks of awkward sizes, after reseeding, the noise sums bit for bit, the engine's end
 // state, and the scalar and AVX2 kernels against each other.
+#include "Bench.h"
 #include "Generator.h"
 #include "Random31.h"
 #include "Random31Block.h"
@@ -165,4 +166,34 @@ TEST(DrawPath, FollowsTheProcessorAndTheEnvironment)
 #endif
     const bool scalar = (forced != nullptr && std::string(forced) == "scalar") || !avx2;
     EXPECT_EQ(ActiveDrawPath(), scalar ? TDrawPath::Scalar : TDrawPath::Avx2);
+}
+
+// The interactive source counts its draws since the last seed, through runs on the thread pool
+// as through single draws; advancing a fresh seed by that count lands on the same state.
+TEST(Random31Draws, CountedSinceTheSeedAndSkippedAgain)
+{
+    SeedRandom31(77);
+    EXPECT_EQ(Random31DrawsSinceSeed(), 0u);
+    for (int i = 0; i < 1234; ++i)
+        Random31();
+    EXPECT_EQ(Random31DrawsSinceSeed(), 1234u);
+    TBench bench;
+    bench.Generators[0].Kind = gkGaussNoise;
+    bench.Generators[0].Sigma = 1.0;
+    bench.Generators[3].Kind = gkHarmonic;
+    bench.Generators[3].Amplitude = 1.0;
+    bench.Generators[3].RandomPhase = true;
+    bench.RealizationLength = 25000;
+    bench.ComputeRealization(1.0);
+    const std::uint64_t drawn = 1234u + 25000u * 50u + 1u;
+    EXPECT_EQ(Random31DrawsSinceSeed(), drawn);
+    const pcg32 after = Random31Engine;
+
+    SeedRandom31(77);
+    AdvanceRandom31(drawn);
+    EXPECT_TRUE(Random31Engine == after);
+    EXPECT_EQ(Random31DrawsSinceSeed(), drawn);
+    // Reseeding starts the count again.
+    SeedRandom31(78);
+    EXPECT_EQ(Random31DrawsSinceSeed(), 0u);
 }

@@ -5,6 +5,7 @@
 
 #include "BatchExtensions.h"
 #include "BatchMode.h"
+#include "Random31.h"
 #include "SetupFile.h"
 
 #include <QDir>
@@ -138,6 +139,14 @@ private slots:
         QTest::newRow("seed too large")
             << QStringList {QStringLiteral("--batch"), file, QStringLiteral("--seed=4294967296")}
             << QStringLiteral("--seed 4294967296 — допустимо целое число от 0 до 4294967295");
+        QTest::newRow("skip not a number")
+            << QStringList {QStringLiteral("--batch"), file, QStringLiteral("--skip=-1")}
+            << QStringLiteral("--skip -1 — допустимо целое число от 0 до 9223372036854775807");
+        QTest::newRow("skip too large")
+            << QStringList {QStringLiteral("--batch"), file,
+                            QStringLiteral("--skip=9223372036854775808")}
+            << QStringLiteral("--skip 9223372036854775808 — допустимо целое число от 0 до "
+                              "9223372036854775807");
         QTest::newRow("unknown option")
             << QStringList {QStringLiteral("--batch"), file, QStringLiteral("--colour")}
             << QStringLiteral("Unknown option 'colour'.");
@@ -237,6 +246,31 @@ private slots:
                                           QString::number(seed.toLongLong() + 1)});
         QVERIFY(other.json.value(QStringLiteral("rms_mV"))
                 != first.json.value(QStringLiteral("rms_mV")));
+    }
+
+    // --skip D gives the run the window makes after earlier runs of the seed drew D numbers.
+    void skipContinuesTheSequence()
+    {
+        const QString path = example("two-generators-task.sblab");
+        std::unique_ptr<TModelRun> model = modelRun(path, 7);
+        const std::uint64_t drawn = Random31DrawsSinceSeed();
+        QVERIFY(drawn > 0);
+        // Every run of this bench draws as many numbers; the third run is the one to repeat.
+        RunBenchOnce(model->bench, model->inputs, std::nullopt);
+        model->readings = RunBenchOnce(model->bench, model->inputs, std::nullopt);
+        const TBatchRun run
+            = runBatch({QStringLiteral("--batch"), path, QStringLiteral("--seed"),
+                        QStringLiteral("7"), QStringLiteral("--skip"),
+                        QString::number(2 * drawn)});
+        QCOMPARE(run.status, int(beDone));
+        QCOMPARE(run.json.value(QStringLiteral("rms_mV")).toDouble(), model->readings.RmsValue);
+        QCOMPARE(run.json.value(QStringLiteral("ipv_per_mV")).toDouble(),
+                 model->readings.PdfAtLevel);
+        QCOMPARE(run.json.value(QStringLiteral("skip")).toInteger(), qint64(2 * drawn));
+        // Without --skip the output keeps its keys.
+        const TBatchRun plain = runBatch(
+            {QStringLiteral("--batch"), path, QStringLiteral("--seed"), QStringLiteral("7")});
+        QVERIFY(!plain.json.contains(QStringLiteral("skip")));
     }
 
     void csvFilesParseBack_data()

@@ -4,6 +4,8 @@
 #include "TestRegistry.h"
 
 #include "BenchController.h"
+#include "Random31.h"
+#include "SetupRun.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -91,7 +93,8 @@ private slots:
         QCOMPARE(events, QStringList({"starting", "readings", "completed", "ended"}));
         QCOMPARE(c.RmsReadingText().count(QLatin1Char(',')), 1);
         QCOMPARE(c.RmsReadingText().section(QLatin1Char(','), 1).size(), 3);
-        QCOMPARE(c.LastRun(), (TRunRecord {1, 11, c.Bench().RmsValue, c.Bench().PdfAtLevel}));
+        QCOMPARE(c.LastRun(),
+                 (TRunRecord {1, 11, 11, 0, c.Bench().RmsValue, c.Bench().PdfAtLevel}));
         QVERIFY(c.HasUnsavedChanges());
 
         // The same seed gives the same realization; a second run is the second record.
@@ -99,6 +102,38 @@ private slots:
         c.RunBench();
         QCOMPARE(c.LastRun().Number, 2);
         QCOMPARE(c.Bench().RmsValue, first);
+    }
+
+    // Runs that continue the source record where each began: starting from the start seed and
+    // skipping the draws before gives the same run again.
+    void continuedRunsRecordTheirDrawsBefore()
+    {
+        TBenchController c;
+        c.SetInstruments(&instruments);
+        gaussBench(c);
+        SeedRandom31(4242);
+        c.RunBench();
+        const TRunRecord first = c.LastRun();
+        QCOMPARE(first.StartSeed, std::uint64_t(4242));
+        QCOMPARE(first.DrawsBefore, std::uint64_t(0));
+        c.Bench().Generators[1].Kind = gkUniformNoise;
+        c.Bench().Generators[1].Sigma = 2.0;
+        c.RunBench();
+        c.RunBench();
+        const TRunRecord third = c.LastRun();
+        QCOMPARE(third.StartSeed, std::uint64_t(4242));
+        // 10000 samples of 50 draws, then twice 10000 × 100.
+        QCOMPARE(third.DrawsBefore, std::uint64_t(10000 * 50 + 10000 * 100));
+
+        TBench again;
+        again.Generators = c.Bench().Generators;
+        again.RealizationLength = 10000;
+        TBenchInputs inputs;
+        inputs.RmsDecimals = inputs.IpvDecimals = instruments.Decimals;
+        const TRunReadings readings
+            = RunBenchOnce(again, inputs, std::uint32_t(third.StartSeed), third.DrawsBefore);
+        QCOMPARE(readings.RmsValue, third.RmsValue);
+        QCOMPARE(readings.PdfAtLevel, third.PdfAtLevel);
     }
 
     void runThatThrowsStillEnds()
