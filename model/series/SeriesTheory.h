@@ -16,8 +16,8 @@ struct TSeriesExpectation
     double RmsSd = 0.0;
     double PdfSd = 0.0;
     bool PdfSdIsEstimate = false;
-    // (mean − expected) / the series' own standard error of the mean; not finite when the readings do not
-    // scatter (the error is 0) and the mean differs, 0 when it does not differ.
+    // (mean − expected) / the series' own standard error of the mean; not finite when the readings
+    // do not scatter (the error is 0) and the mean differs, 0 when it does not differ.
     double RmsBias = 0.0;
     double PdfBias = 0.0;
 };

@@ -99,7 +99,8 @@ TLawGrid::TCellQuartic TLawGrid::cellQuartic(double x) const
     q.A[3] = (-fm2 + 2.0 * fm1 - 2.0 * f1 + f2) / 12.0;
     q.A[4] = (fm2 - 4.0 * fm1 + 6.0 * f0 - 4.0 * f1 + f2) / 24.0;
     const double whole = m_step * (q.Integral(0.5) - q.Integral(-0.5));
-    const double mass = q.Cell >= 0 && q.Cell < static_cast<int>(m_cells.size()) ? m_cells[q.Cell] : 0.0;
+    const double mass
+        = q.Cell >= 0 && q.Cell < static_cast<int>(m_cells.size()) ? m_cells[q.Cell] : 0.0;
     q.Correction = (mass - whole) / m_step;
     return q;
 }

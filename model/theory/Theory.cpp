@@ -57,9 +57,8 @@ struct TQuadraticForms
     }
     TComplex Squared(double a, double b) const
     {
-        return alpha(a) * alpha(b) * geometricSum(a + b, N)
-            + alpha(a) * (c0(b) + last(a) * cN(b)) + alpha(b) * (c0(a) + last(b) * cN(a))
-            + c0(a) * c0(b) + cN(a) * cN(b);
+        return alpha(a) * alpha(b) * geometricSum(a + b, N) + alpha(a) * (c0(b) + last(a) * cN(b))
+            + alpha(b) * (c0(a) + last(b) * cN(a)) + c0(a) * c0(b) + cN(a) * cN(b);
     }
     TComplex Diagonal(double a) const
     {
@@ -128,9 +127,9 @@ TPhaseForm phaseForm(const std::vector<TLine> &fixed, const std::vector<TRandomH
     TPhaseForm form;
     for (const TLine &l : fixed) {
         for (const TLine &m : fixed)
-            form.Constant += 0.5 * (l.W * m.W * b(l.Step, m.Step)
-                                    + l.W * std::conj(m.W) * b(l.Step, -m.Step))
-                                       .real();
+            form.Constant += 0.5
+                * (l.W * m.W * b(l.Step, m.Step) + l.W * std::conj(m.W) * b(l.Step, -m.Step))
+                      .real();
     }
     const std::size_t r = random.size();
     form.Linear.assign(r, 0.0);
@@ -139,8 +138,8 @@ TPhaseForm phaseForm(const std::vector<TLine> &fixed, const std::vector<TRandomH
     for (std::size_t i = 0; i < r; ++i) {
         const double a = random[i].PhaseStep;
         for (const TLine &l : fixed)
-            form.Linear[i] += random[i].Amplitude
-                * (l.W * b(a, l.Step) + std::conj(l.W) * b(a, -l.Step));
+            form.Linear[i]
+                += random[i].Amplitude * (l.W * b(a, l.Step) + std::conj(l.W) * b(a, -l.Step));
         for (std::size_t j = 0; j < r; ++j) {
             form.P[i][j] = b(a, random[j].PhaseStep);
             form.Q[i][j] = b(a, -random[j].PhaseStep);
@@ -317,8 +316,9 @@ TReadingTheory readingTheory(const TBenchTerms &terms, int length)
                 linear += (z[i] * diagonalLinear[i]).real();
         }
         const double meanQ = mq + v * traceA;
-        const double varQ = std::max(0.0, noiseVarQ + 4.0 * v * squared.At(z, amplitudes, grid.Summed)
-                                              + 4.0 * terms.NoiseThirdCumulant * linear);
+        const double varQ = std::max(0.0,
+                                     noiseVarQ + 4.0 * v * squared.At(z, amplitudes, grid.Summed)
+                                         + 4.0 * terms.NoiseThirdCumulant * linear);
         if (meanQ <= 0.0)
             return;
         const double root = std::sqrt(meanQ / (3.0 * n));
@@ -599,8 +599,7 @@ double TBenchTheory::ExpectedPdf(double level, double window) const
     const double atStop = (count[0] * p[0] + count[1] * p[1]) / (count[0] + count[1]);
     if (atStop > 0.0 && std::fabs(atStop - atCheckpoint) / atStop < 0.01)
         return atStop;
-    return (count[0] * p[0] + count[1] * p[1] + count[2] * p[2])
-        / (count[0] + count[1] + count[2]);
+    return (count[0] * p[0] + count[1] * p[1] + count[2] * p[2]) / (count[0] + count[1] + count[2]);
 }
 
 bool TBenchTheory::ExpectedPdfSdIsEstimate() const
@@ -665,17 +664,17 @@ TBenchTheory ComputeBenchTheory(const std::array<TGenerator, 10> &generators, do
         std::vector<double> at;
         std::vector<double> weights;
         mergePoints(points, at, weights);
-        theory.SampleLaw = TLawGrid::WithPoints(theory.SampleLaw.Origin(), theory.SampleLaw.Step(),
-                                                theory.SampleLaw.Cells(), std::move(at),
-                                                std::move(weights));
+        theory.SampleLaw
+            = TLawGrid::WithPoints(theory.SampleLaw.Origin(), theory.SampleLaw.Step(),
+                                   theory.SampleLaw.Cells(), std::move(at), std::move(weights));
     } else if (deterministic && realizationLength >= 2) {
         theory.Record = runRecord(generators, gain, realizationLength);
     } else if (constantValues(terms, theory.ConstantValues, theory.ConstantWeights)) {
         std::vector<double> at = theory.ConstantValues;
         std::vector<double> weights = theory.ConstantWeights;
-        theory.SampleLaw = TLawGrid::WithPoints(theory.SampleLaw.Origin(), theory.SampleLaw.Step(),
-                                                theory.SampleLaw.Cells(), std::move(at),
-                                                std::move(weights));
+        theory.SampleLaw
+            = TLawGrid::WithPoints(theory.SampleLaw.Origin(), theory.SampleLaw.Step(),
+                                   theory.SampleLaw.Cells(), std::move(at), std::move(weights));
     }
     theory.Moments = lawMoments(terms, n);
     const TReadingTheory readings = readingTheory(terms, realizationLength);

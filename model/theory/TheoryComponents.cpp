@@ -72,8 +72,7 @@ TBenchTerms BenchTerms(const std::array<TGenerator, 10> &generators, double gain
             terms.NoiseMean += m.Mean * sigma;
             terms.NoiseVariance += m.Variance * s2;
             terms.NoiseThirdCumulant += m.ThirdMoment * s2 * sigma;
-            terms.NoiseFourthCumulant
-                += (m.FourthMoment - 3.0 * m.Variance * m.Variance) * s2 * s2;
+            terms.NoiseFourthCumulant += (m.FourthMoment - 3.0 * m.Variance * m.Variance) * s2 * s2;
         }
     }
     for (const auto &[step, sum] : byStep) {

@@ -3,7 +3,8 @@
 // a harmonic's values at equally spaced phases, the uniform kind's quadrature nodes) spread by
 // cubic B-splines, whose transform divided by the spline's gives the term's characteristic
 // function; the Gaussian kind's is in closed form; their product is inverted to cell masses
-// and centre densities. Without one, the terms' exact cell masses are convolved.
+// and centre densities. Without one (or with one too narrow for the grid), the terms' exact
+// cell masses are convolved.
 #include "TheoryLaws.h"
 
 #include "Fft.h"
@@ -29,6 +30,7 @@ constexpr int MaxCells = 1 << 16;
 // under 1e-17 (13 standard deviations of its narrowest form, at the middle of a segment).
 constexpr double CellsPerSmoothing = 48.0;
 constexpr double SmoothReach = 13.0;
+constexpr double MaxUniformPanels = 2048.0;
 // Rough laws: as the cell-mass convolution has always used them.
 constexpr double CellsPerNoiseSd = 512.0;
 constexpr double CellsPerAmplitude = 256.0;
@@ -148,8 +150,8 @@ struct TSmoothGrid
 
 TSmoothGrid smoothGrid(const TLawInputs &in)
 {
-    const double reach = in.RandomAmplitudes + UniformKindHalfWidth() * in.UniformSigmas
-        + GaussReach * in.GaussSd;
+    const double reach
+        = in.RandomAmplitudes + UniformKindHalfWidth() * in.UniformSigmas + GaussReach * in.GaussSd;
     const double lo = in.RecordLow - reach;
     const double hi = in.RecordHigh + reach;
     const double step = in.GaussSd / CellsPerSmoothing;
@@ -214,8 +216,14 @@ struct TSmoothWork
 struct TAccumulated
 {
     std::vector<std::vector<double>> Cells;
-    std::vector<std::vector<double>> Density;
 };
+
+TAccumulated emptySum(std::size_t pieces, int cells)
+{
+    TAccumulated sum;
+    sum.Cells.assign(pieces, std::vector<double>(cells, 0.0));
+    return sum;
+}
 
 struct TSmoothPlan
 {
@@ -224,7 +232,6 @@ struct TSmoothPlan
     std::vector<double> SplineDivisor;
     std::vector<double> CellAverage;
     std::vector<std::complex<double>> Shift;
-    std::vector<TNode> Nodes;
     std::vector<TPieceRange> Pieces;
     double HighestFrequency = 0.0;
     const std::vector<TWeightedPoint> *Uniform = nullptr;
@@ -284,16 +291,17 @@ std::vector<TWeightedPoint> constantHarmonicPoints(double amplitude)
     return points;
 }
 
-// One node's law, each piece's cells and densities added with the node's weight.
-void smoothNode(const TLawInputs &in, const TSmoothPlan &plan, const TNode &node,
-                TSmoothWork &work, TAccumulated &sum)
+// The product of the characteristic functions of the noise and random-harmonic terms at the
+// point t of a segment (of the sample itself when sample), into work.Product.
+void termsProduct(const TLawInputs &in, const TSmoothPlan &plan, double t, bool sample,
+                  TSmoothWork &work)
 {
+    const TNode node {t, 1.0, sample};
     const TBenchTerms &terms = *in.Terms;
     const TSmoothGrid &grid = plan.Grid;
     const int n = work.Fft.SpectrumLength();
     const double du = TwoPi / (grid.Cells * grid.Step);
     std::fill(work.Product.begin(), work.Product.end(), 1.0);
-    const double t = node.T;
     const std::array<double, 2> scales = {1.0 - t, t};
     const int noiseScales = node.Sample ? 1 : 2;
     for (const TNoiseTerm &noise : terms.Noises) {
@@ -323,82 +331,158 @@ void smoothNode(const TLawInputs &in, const TSmoothPlan &plan, const TNode &node
         const double scale = h.PhaseStep == 0.0 || node.Sample ? 1.0 : chordScale(t, h.PhaseStep);
         multiplyPoints(work, plan, plan.Harmonics[r], scale);
     }
-    const std::vector<double> &record = *in.Record;
-    for (std::size_t p = 0; p < plan.Pieces.size(); ++p) {
-        const TPieceRange range = plan.Pieces[p];
-        pointsTransform(
-            work, plan,
-            [&](TSpreader &s) {
-                if (!in.Waveform) {
-                    s.Add(in.Constant, 1.0);
-                } else if (node.Sample) {
-                    const double w = 1.0 / static_cast<double>(record.size());
-                    for (const double x : record)
-                        s.Add(x, w);
-                } else {
-                    const double w = 1.0 / (range.Last - range.First + 1);
-                    for (int k = range.First; k <= range.Last; ++k)
-                        s.Add((1.0 - t) * record[k - 1] + t * record[k], w);
-                }
-            },
-            work.Piece);
-        std::complex<double> *spectrum = work.Fft.Spectrum();
-        // The cells are centred at Origin + i·Step: the transform of the law shifted by -Origin.
-        std::vector<std::complex<double>> shifted(n);
-        for (int k = 0; k < n; ++k)
-            shifted[k] = work.Product[k] * work.Piece[k] * plan.Shift[k];
-        for (int k = 0; k < n; ++k)
-            spectrum[k] = shifted[k] * plan.CellAverage[k];
-        work.Fft.Inverse();
-        const double *samples = work.Fft.Samples();
-        std::vector<double> &cells = sum.Cells[p];
-        for (int i = 0; i < grid.Cells; ++i)
-            cells[i] += node.Weight * samples[i] / grid.Cells;
-        std::copy(shifted.begin(), shifted.end(), spectrum);
-        work.Fft.Inverse();
-        std::vector<double> &density = sum.Density[p];
-        for (int i = 0; i < grid.Cells; ++i)
-            density[i] += node.Weight * samples[i] / (grid.Cells * grid.Step);
+}
+
+// A panel of the segment: Gauss–Legendre nodes at which the terms' laws are taken, and finer
+// nodes for the record's chords, which may move across the panel much more than the noise's
+// smoothing; between the nodes the terms' characteristic function is the polynomial through
+// them, whose Lagrange basis at the finer nodes weighs the chords' points.
+struct TPanel
+{
+    std::vector<double> NodeT;
+    std::vector<double> NodeW;
+    std::vector<double> SubT;
+    std::vector<double> SubW;
+    std::vector<std::vector<double>> Basis; // Basis[q][s]: ℓ_q at SubT[s]
+    bool Identity = true; // the finer nodes are the nodes
+};
+
+using TSpectra = std::vector<std::vector<std::complex<double>>>;
+
+constexpr std::array<double, 4> PanelNodes
+    = {0.1834346424956498, 0.5255324099163290, 0.7966664774136267, 0.9602898564975363};
+constexpr std::array<double, 4> PanelWeights
+    = {0.3626837833783620, 0.3137066458778873, 0.2223810344533745, 0.1012285362903763};
+
+// Gauss–Legendre with 8 points on [a, b] in sub panels each.
+void gaussLegendre(double a, double b, int subPanels, std::vector<double> &t,
+                   std::vector<double> &w)
+{
+    const double width = (b - a) / subPanels;
+    for (int p = 0; p < subPanels; ++p) {
+        const double centre = a + (p + 0.5) * width;
+        for (std::size_t k = 0; k < PanelNodes.size(); ++k) {
+            for (const double sign : {-1.0, 1.0}) {
+                t.push_back(centre + sign * 0.5 * width * PanelNodes[k]);
+                w.push_back(0.5 * width * PanelWeights[k]);
+            }
+        }
     }
 }
 
-TAccumulated emptySum(std::size_t pieces, int cells)
+TPanel makePanel(double a, double b, int subPanels, double weightScale)
 {
-    TAccumulated sum;
-    sum.Cells.assign(pieces, std::vector<double>(cells, 0.0));
-    sum.Density.assign(pieces, std::vector<double>(cells, 0.0));
-    return sum;
+    TPanel panel;
+    gaussLegendre(a, b, 1, panel.NodeT, panel.NodeW);
+    for (double &w : panel.NodeW)
+        w *= weightScale;
+    if (subPanels <= 1) {
+        panel.SubT = panel.NodeT;
+        panel.SubW = panel.NodeW;
+        return panel;
+    }
+    panel.Identity = false;
+    gaussLegendre(a, b, subPanels, panel.SubT, panel.SubW);
+    for (double &w : panel.SubW)
+        w *= weightScale;
+    const std::size_t q = panel.NodeT.size();
+    panel.Basis.assign(q, std::vector<double>(panel.SubT.size(), 1.0));
+    for (std::size_t i = 0; i < q; ++i) {
+        for (std::size_t s = 0; s < panel.SubT.size(); ++s) {
+            for (std::size_t j = 0; j < q; ++j) {
+                if (j != i)
+                    panel.Basis[i][s] *= (panel.SubT[s] - panel.NodeT[j])
+                        / (panel.NodeT[i] - panel.NodeT[j]);
+            }
+        }
+    }
+    return panel;
 }
 
-TAccumulated smoothLaws(const TLawInputs &in, const TSmoothPlan &plan)
+// Adds Σ_q (terms at node q)·(record's chords weighted by ℓ_q) to each piece's spectrum.
+void smoothPanel(const TLawInputs &in, const TSmoothPlan &plan, const TPanel &panel,
+                 TSmoothWork &work, TSpectra &sum)
+{
+    const int n = work.Fft.SpectrumLength();
+    const std::size_t nodes = panel.NodeT.size();
+    std::vector<std::vector<std::complex<double>>> products(nodes);
+    for (std::size_t q = 0; q < nodes; ++q) {
+        termsProduct(in, plan, panel.NodeT[q], false, work);
+        products[q] = work.Product;
+    }
+    const std::vector<double> &record = *in.Record;
+    for (std::size_t p = 0; p < plan.Pieces.size(); ++p) {
+        const TPieceRange range = plan.Pieces[p];
+        const double share = 1.0 / (range.Last - range.First + 1);
+        for (std::size_t q = 0; q < nodes; ++q) {
+            pointsTransform(
+                work, plan,
+                [&](TSpreader &spreader) {
+                    if (!in.Waveform) {
+                        spreader.Add(in.Constant, panel.NodeW[q]);
+                        return;
+                    }
+                    const std::size_t first = panel.Identity ? q : 0;
+                    const std::size_t last = panel.Identity ? q + 1 : panel.SubT.size();
+                    for (std::size_t s = first; s < last; ++s) {
+                        const double t = panel.SubT[s];
+                        const double w
+                            = share * panel.SubW[s] * (panel.Identity ? 1.0 : panel.Basis[q][s]);
+                        for (int k = range.First; k <= range.Last; ++k)
+                            spreader.Add((1.0 - t) * record[k - 1] + t * record[k], w);
+                    }
+                },
+                work.Piece);
+            std::vector<std::complex<double>> &target = sum[p];
+            for (int k = 0; k < n; ++k)
+                target[k] += products[q][k] * work.Piece[k];
+        }
+    }
+}
+
+TSpectra smoothSpectra(const TLawInputs &in, const TSmoothPlan &plan,
+                       const std::vector<TPanel> &panels)
 {
     const int cells = plan.Grid.Cells;
-    const std::size_t pieces = plan.Pieces.size();
+    const TSpectra zero(plan.Pieces.size(),
+                        std::vector<std::complex<double>>(cells / 2 + 1, 0.0));
     // Deterministic: the same sums in the same order whatever the number of threads.
-    // At most 16 partial sums, each a copy of the cells.
-    const std::size_t grain = std::max<std::size_t>(1, (plan.Nodes.size() + 15) / 16);
     return tbb::parallel_deterministic_reduce(
-        tbb::blocked_range<std::size_t>(0, plan.Nodes.size(), grain), emptySum(pieces, cells),
-        [&](const tbb::blocked_range<std::size_t> &range, TAccumulated sum) {
+        tbb::blocked_range<std::size_t>(0, panels.size(), 1), zero,
+        [&](const tbb::blocked_range<std::size_t> &range, TSpectra sum) {
             TSmoothWork work(cells);
             for (std::size_t i = range.begin(); i != range.end(); ++i)
-                smoothNode(in, plan, plan.Nodes[i], work, sum);
+                smoothPanel(in, plan, panels[i], work, sum);
             return sum;
         },
-        [](TAccumulated a, const TAccumulated &b) {
-            for (std::size_t p = 0; p < a.Cells.size(); ++p) {
-                for (std::size_t i = 0; i < a.Cells[p].size(); ++i) {
-                    a.Cells[p][i] += b.Cells[p][i];
-                    a.Density[p][i] += b.Density[p][i];
-                }
+        [](TSpectra a, const TSpectra &b) {
+            for (std::size_t p = 0; p < a.size(); ++p) {
+                for (std::size_t k = 0; k < a[p].size(); ++k)
+                    a[p][k] += b[p][k];
             }
             return a;
         });
 }
 
-TLawGrid smoothGridLaw(const TSmoothGrid &grid, std::vector<double> cells,
-                       std::vector<double> density)
+// The law whose transform (conjugated characteristic function) is spectrum: the cells by the
+// inverse transform with the cell average, the centre densities without it.
+TLawGrid smoothGridLaw(const TSmoothPlan &plan, const std::vector<std::complex<double>> &spectrum)
 {
+    const TSmoothGrid &grid = plan.Grid;
+    TRealFft fft(grid.Cells);
+    const int n = fft.SpectrumLength();
+    std::vector<double> cells(grid.Cells);
+    std::vector<double> density(grid.Cells);
+    for (int k = 0; k < n; ++k)
+        fft.Spectrum()[k] = spectrum[k] * plan.Shift[k] * plan.CellAverage[k];
+    fft.Inverse();
+    for (int i = 0; i < grid.Cells; ++i)
+        cells[i] = fft.Samples()[i] / grid.Cells;
+    for (int k = 0; k < n; ++k)
+        fft.Spectrum()[k] = spectrum[k] * plan.Shift[k];
+    fft.Inverse();
+    for (int i = 0; i < grid.Cells; ++i)
+        density[i] = fft.Samples()[i] / (grid.Cells * grid.Step);
     // Rounding leaves values of order 1e-17 where the law has no mass.
     double total = 0.0;
     for (double &p : cells) {
@@ -411,6 +495,9 @@ TLawGrid smoothGridLaw(const TSmoothGrid &grid, std::vector<double> cells,
         f = std::max(0.0, f / total);
     return TLawGrid::WithDensity(grid.Origin, grid.Step, std::move(cells), std::move(density));
 }
+
+// Chord points spread per term node at most, over all panels and pieces.
+constexpr double ChordPointBudget = 4e8;
 
 TBenchLaws smoothBenchLaws(const TLawInputs &in, int length)
 {
@@ -426,19 +513,17 @@ TBenchLaws smoothBenchLaws(const TLawInputs &in, int length)
         plan.Shift.push_back(std::polar(1.0, std::remainder(k * du * plan.Grid.Origin, TwoPi)));
     }
     // The narrowest Gaussian-kind part is at t = 1/2, √((1-t)² + t²) = 1/√2 of the sample's.
-    plan.HighestFrequency = std::min(Pi / plan.Grid.Step, SmoothReach * std::sqrt(2.0) / in.GaussSd);
-    const double widestUniform = [&] {
-        double w = 0.0;
-        for (const TNoiseTerm &n : terms.Noises) {
-            if (n.Kind == gkUniformNoise)
-                w = std::max(w, std::fabs(n.Sigma));
-        }
-        return w;
-    }();
+    const double narrowest = in.GaussSd / std::sqrt(2.0);
+    plan.HighestFrequency = std::min(Pi / plan.Grid.Step, SmoothReach / narrowest);
+    double widestUniform = 0.0;
+    for (const TNoiseTerm &n : terms.Noises) {
+        if (n.Kind == gkUniformNoise)
+            widestUniform = std::max(widestUniform, std::fabs(n.Sigma));
+    }
     // About one radian per quadrature panel at the highest frequency (the transform's slope
     // is at most 1.06).
     const int panelsPerUnit = static_cast<int>(
-        std::clamp(std::ceil(1.1 * plan.HighestFrequency * widestUniform), 4.0, 2048.0));
+        std::clamp(std::ceil(1.1 * plan.HighestFrequency * widestUniform), 4.0, MaxUniformPanels));
     plan.Uniform = &UniformKindPoints(panelsPerUnit);
     for (const TRandomHarmonic &h : terms.Random) {
         plan.Harmonics.push_back(h.PhaseStep == 0.0
@@ -447,38 +532,59 @@ TBenchLaws smoothBenchLaws(const TLawInputs &in, int length)
     }
     TBenchLaws laws;
     laws.Smooth = true;
-    // The sample.
-    plan.Nodes = {TNode {0.0, 1.0, true}};
-    plan.Pieces = {{0, static_cast<int>(in.Record->size()) - 1}};
     {
-        TAccumulated sum = smoothLaws(in, plan);
-        laws.Sample = smoothGridLaw(plan.Grid, std::move(sum.Cells[0]), std::move(sum.Density[0]));
+        // The sample: its terms once, the record's samples.
+        TSmoothWork work(plan.Grid.Cells);
+        termsProduct(in, plan, 0.0, true, work);
+        const std::vector<std::complex<double>> product = work.Product;
+        const std::vector<double> &record = *in.Record;
+        pointsTransform(
+            work, plan,
+            [&](TSpreader &spreader) {
+                if (!in.Waveform) {
+                    spreader.Add(in.Constant, 1.0);
+                    return;
+                }
+                const double w = 1.0 / static_cast<double>(record.size());
+                for (const double x : record)
+                    spreader.Add(x, w);
+            },
+            work.Piece);
+        for (int k = 0; k < spectrumLength; ++k)
+            work.Piece[k] *= product[k];
+        laws.Sample = smoothGridLaw(plan, work.Piece);
     }
-    // The segments: panels enough that a chord's move along t stays within a few cells of
-    // the smoothing.
+    // The segments: 8-point panels over [0, 1] (over [0, 1/2], doubled, when the law is
+    // symmetric in t ↔ 1 - t), with the chords' points finer than half the narrowest smoothing.
+    // A uniform kind too wide for the quadrature of its characteristic function is left to the
+    // cell masses (ComputeBenchLaws).
+    plan.Pieces = pieceRanges(in, length);
     double jump = 0.0;
     if (in.Waveform) {
         const std::vector<double> &record = *in.Record;
         for (std::size_t k = 1; k < record.size(); ++k)
             jump = std::max(jump, std::fabs(record[k] - record[k - 1]));
     }
-    const int panels = std::clamp(static_cast<int>(std::ceil(4.0 * jump / in.GaussSd)), 4, 32);
-    plan.Nodes = segmentNodes(panels, !in.Waveform);
-    if (!in.Waveform) {
-        for (TNode &node : plan.Nodes)
-            node.Weight *= 2.0;
-    }
-    plan.Pieces = pieceRanges(in, length);
-    TAccumulated sum = smoothLaws(in, plan);
-    for (std::size_t p = 0; p < plan.Pieces.size(); ++p) {
-        laws.Segments.push_back({plan.Pieces[p].First, plan.Pieces[p].Last,
-                                 smoothGridLaw(plan.Grid, std::move(sum.Cells[p]),
-                                               std::move(sum.Density[p]))});
-    }
+    // The terms' law at t has its nearest singularity where (1 - t)² + t² = 0, at t = (1 ± i)/2,
+    // so 8 points on [0, 1/2] or on each half of [0, 1] are exact to about 1e-10.
+    const int panelCount = in.Waveform ? 2 : 1;
+    const double span = in.Waveform ? 1.0 : 0.5;
+    const double points = static_cast<double>(std::max(1, length)) * panelCount * 8.0;
+    const int subPanels = static_cast<int>(std::clamp(
+        std::ceil(2.0 * jump * span / panelCount / narrowest / 8.0), 1.0,
+        std::max(1.0, std::floor(ChordPointBudget / (points * 8.0 * 8.0)))));
+    std::vector<TPanel> panels;
+    for (int p = 0; p < panelCount; ++p)
+        panels.push_back(makePanel(span * p / panelCount, span * (p + 1) / panelCount, subPanels,
+                                   in.Waveform ? 1.0 : 2.0));
+    const TSpectra spectra = smoothSpectra(in, plan, panels);
+    for (std::size_t p = 0; p < plan.Pieces.size(); ++p)
+        laws.Segments.push_back(
+            {plan.Pieces[p].First, plan.Pieces[p].Last, smoothGridLaw(plan, spectra[p])});
     return laws;
 }
 
-// ----- Rough laws (no Gaussian kind) ------------------------------------------------------
+// ----- Rough laws (no Gaussian kind, or one too narrow for the grid) --------------------
 
 struct TGrid
 {
@@ -503,9 +609,10 @@ TGrid roughGrid(const TLawInputs &in)
         narrowest = std::min(narrowest, recordReach);
         ++spreading;
     }
-    double reach = in.RandomAmplitudes + UniformKindHalfWidth() * in.UniformSigmas + recordReach;
+    double reach = in.RandomAmplitudes + UniformKindHalfWidth() * in.UniformSigmas + recordReach
+        + GaussReach * in.GaussSd;
     double finest = 0.0;
-    if (in.UniformSigmas > 0.0)
+    if (terms.NoiseVariance > 0.0)
         finest = std::sqrt(terms.NoiseVariance) / CellsPerNoiseSd;
     else
         finest = narrowest / (spreading > 1 ? CellsPerAmplitudeAlone : CellsPerAmplitude);
@@ -558,7 +665,8 @@ double arcsineCdf(double x, double amplitude)
 }
 
 // The probabilities of the cells of the sum of the terms at node t (cell -M/2 first) for each
-// piece, their count of cell-mass terms, and whether any term smooths.
+// piece: the uniform kind, the harmonics and the record as cell masses, the Gaussian kind by
+// its characteristic function.
 std::vector<std::vector<double>> roughNode(const TLawInputs &in, const TGrid &grid,
                                            const std::vector<TPieceRange> &pieces,
                                            const TNode &node)
@@ -580,14 +688,28 @@ std::vector<std::vector<double>> roughNode(const TLawInputs &in, const TGrid &gr
     const double t = node.T;
     const std::array<double, 2> scales = {1.0 - t, t};
     const int noiseScales = node.Sample ? 1 : 2;
+    const double du = TwoPi / (m * grid.Step);
     for (const TNoiseTerm &noise : terms.Noises) {
         for (int j = 0; j < noiseScales; ++j) {
             const double s = std::fabs(scales[j] * noise.Sigma);
             if (s == 0.0)
                 continue;
+            smoothing = true;
+            if (noise.Kind == gkGaussNoise) {
+                // Its characteristic function, |φ(u)| ≤ (2/(c·u))^50: 0 beyond 1e-17.
+                const double c = s / 1.66;
+                const double cut = 2.0 / c * std::pow(10.0, 17.0 / 50.0);
+                for (int k = 0; k < spectrumLength; ++k) {
+                    const double u = k * du;
+                    product[k] = u > cut ? 0.0
+                                         : product[k]
+                            * std::conj(CentredUniformSumCharacteristic(u * scales[j]
+                                                                        * noise.Sigma / 1.66));
+                }
+                continue;
+            }
             fillCells(fft.Samples(), grid, s * UniformKindHalfWidth(),
                       [s](double x) { return UniformKindCdf(x / s); });
-            smoothing = true;
             multiply();
         }
     }
@@ -600,13 +722,12 @@ std::vector<std::vector<double>> roughNode(const TLawInputs &in, const TGrid &gr
                 }
             });
         } else {
-            const double s = std::fabs(h.Amplitude)
-                * (node.Sample ? 1.0 : chordScale(t, h.PhaseStep));
+            const double s
+                = std::fabs(h.Amplitude) * (node.Sample ? 1.0 : chordScale(t, h.PhaseStep));
             fillCells(fft.Samples(), grid, s, [s](double x) { return arcsineCdf(x, s); });
         }
         multiply();
     }
-    const double du = TwoPi / (m * grid.Step);
     std::vector<std::vector<double>> result;
     for (const TPieceRange &range : pieces) {
         std::vector<std::complex<double>> piece(product);
@@ -687,19 +808,17 @@ TBenchLaws roughBenchLaws(const TLawInputs &in, int length)
     const double origin = grid.Offset - grid.Cells / 2 * grid.Step;
     {
         const TNode sample {0.0, 1.0, true};
-        std::vector<double> cells
-            = std::move(roughNode(in, grid, {{0, static_cast<int>(in.Record->size()) - 1}},
-                                  sample)[0]);
+        std::vector<double> cells = std::move(
+            roughNode(in, grid, {{0, static_cast<int>(in.Record->size()) - 1}}, sample)[0]);
         const int continuous = static_cast<int>(terms.Noises.size())
-            + static_cast<int>(std::count_if(terms.Random.begin(), terms.Random.end(),
-                                             [](const TRandomHarmonic &h) {
-                                                 return h.PhaseStep != 0.0;
-                                             }));
+            + static_cast<int>(std::count_if(
+                terms.Random.begin(), terms.Random.end(),
+                [](const TRandomHarmonic &h) { return h.PhaseStep != 0.0; }));
         if (continuous == 1 && !in.Waveform && terms.Random.size() + terms.Noises.size() == 1) {
             // One term alone keeps its closed form.
             const bool harmonic = !terms.Random.empty();
-            const double scale
-                = harmonic ? std::fabs(terms.Random[0].Amplitude) : std::fabs(terms.Noises[0].Sigma);
+            const double scale = harmonic ? std::fabs(terms.Random[0].Amplitude)
+                                          : std::fabs(terms.Noises[0].Sigma);
             laws.Sample = TLawGrid(origin, grid.Step, std::move(cells), in.Constant,
                                    {{harmonic ? lsArcsine : lsUniformKind, scale, 1.0}});
         } else {
@@ -746,9 +865,9 @@ TBenchLaws roughBenchLaws(const TLawInputs &in, int length)
                                       * chordScale(node.T, terms.Random[0].PhaseStep),
                                   node.Weight});
             }
-            laws.Segments.push_back({pieces[p].First, pieces[p].Last,
-                                     TLawGrid(origin, grid.Step, std::move(cells), in.Constant,
-                                              std::move(shapes))});
+            laws.Segments.push_back(
+                {pieces[p].First, pieces[p].Last,
+                 TLawGrid(origin, grid.Step, std::move(cells), in.Constant, std::move(shapes))});
         } else {
             laws.Segments.push_back(
                 {pieces[p].First, pieces[p].Last, TLawGrid(origin, grid.Step, std::move(cells))});
@@ -763,7 +882,15 @@ TBenchLaws ComputeBenchLaws(const TBenchTerms &terms, const std::vector<double> 
 {
     const TLawInputs in = lawInputs(terms, record);
     const int length = static_cast<int>(record.size());
-    if (in.GaussSd > 0.0)
+    // Cells wider than half the Gaussian-kind part's deviation cannot hold its smoothing, nor
+    // can 2048 quadrature panels per unit follow a uniform kind much wider than it.
+    double widestUniform = 0.0;
+    for (const TNoiseTerm &n : terms.Noises) {
+        if (n.Kind == gkUniformNoise)
+            widestUniform = std::max(widestUniform, std::fabs(n.Sigma));
+    }
+    if (in.GaussSd > 0.0 && smoothGrid(in).Step <= 0.5 * in.GaussSd
+        && 1.1 * SmoothReach * std::sqrt(2.0) / in.GaussSd * widestUniform <= MaxUniformPanels)
         return smoothBenchLaws(in, length);
     return roughBenchLaws(in, length);
 }

@@ -119,10 +119,10 @@ double uniformKindLowerLimit()
 TComplex uniformKindCharacteristic(double v)
 {
     static const std::vector<TComplex> table = [] {
-        const std::array<double, 4> x = {0.1834346424956498, 0.5255324099163290,
-                                         0.7966664774136267, 0.9602898564975363};
-        const std::array<double, 4> w = {0.3626837833783620, 0.3137066458778873,
-                                         0.2223810344533745, 0.1012285362903763};
+        const std::array<double, 4> x
+            = {0.1834346424956498, 0.5255324099163290, 0.7966664774136267, 0.9602898564975363};
+        const std::array<double, 4> w
+            = {0.3626837833783620, 0.3137066458778873, 0.2223810344533745, 0.1012285362903763};
         std::vector<double> at;
         std::vector<double> weight;
         const int panels = 512;
@@ -156,8 +156,8 @@ TComplex uniformKindCharacteristic(double v)
     const double t = position - i;
     const TComplex f0 = table[i - 1], f1 = table[i], f2 = table[i + 1], f3 = table[i + 2];
     const TComplex value = -f0 * (t * (t - 1.0) * (t - 2.0) / 6.0)
-        + f1 * ((t + 1.0) * (t - 1.0) * (t - 2.0) / 2.0)
-        - f2 * ((t + 1.0) * t * (t - 2.0) / 2.0) + f3 * ((t + 1.0) * t * (t - 1.0) / 6.0);
+        + f1 * ((t + 1.0) * (t - 1.0) * (t - 2.0) / 2.0) - f2 * ((t + 1.0) * t * (t - 2.0) / 2.0)
+        + f3 * ((t + 1.0) * t * (t - 1.0) / 6.0);
     return v < 0.0 ? std::conj(value) : value;
 }
 
@@ -255,7 +255,8 @@ TEST(TheoryDrawLaw, UniformKindMoments)
     for (int half = 0; half < 2; ++half) {
         for (int i = 0; i <= steps; ++i) {
             const double s = half == 0 ? -16.0 + i * h : i * h;
-            const double y = half == 0 && i == steps ? uniformKindLowerLimit() : UniformKindValue(s);
+            const double y
+                = half == 0 && i == steps ? uniformKindLowerLimit() : UniformKindValue(s);
             const double w = ((i == 0 || i == steps) ? 1.0 : (i % 2 ? 4.0 : 2.0)) * h / 3.0
                 * CentredUniformSumDensity(s);
             for (int p = 0; p < 5; ++p)
@@ -294,11 +295,16 @@ std::vector<TBenchRow> benchRows()
         {"5 % of a period", {harmonic(2.0, 0.01, 30.0)}, 1.0, 10000, 0.0005},
         {"0 kHz with a random phase", {harmonic(3.0, 0.0, 0.0, true)}, 1.0, 10000},
         {"0 kHz random phase and noise",
-         {harmonic(3.0, 0.0, 0.0, true), noise(gkGaussNoise, 0.2)}, 1.0, 10000},
+         {harmonic(3.0, 0.0, 0.0, true), noise(gkGaussNoise, 0.2)},
+         1.0,
+         10000},
         {"random phase beside a fixed one of its frequency",
          {harmonic(1.0, 1.0, 40.0), harmonic(0.7, 1.0, 0.0, true), noise(gkGaussNoise, 0.1)}},
         {"slow random phase and noise",
-         {harmonic(1.5, 0.01, 0.0, true), noise(gkUniformNoise, 0.3)}, 1.0, 10000, 0.0005},
+         {harmonic(1.5, 0.01, 0.0, true), noise(gkUniformNoise, 0.3)},
+         1.0,
+         10000,
+         0.0005},
         {"Gaussian kind alone", {noise(gkGaussNoise, 1.0)}},
         {"uniform kind alone", {noise(gkUniformNoise, 2.0)}, 1.5},
         {"harmonic alone", {harmonic(1.0, 3.0, 10.0)}},
@@ -307,9 +313,14 @@ std::vector<TBenchRow> benchRows()
         {"every kind",
          {harmonic(1.0, 1.3, 20.0), harmonic(0.8, 2.1, 0.0, true), noise(gkUniformNoise, 0.5),
           noise(gkGaussNoise, 0.4)},
-         2.0, 3000, 0.01},
+         2.0,
+         3000,
+         0.01},
     };
 }
+
+constexpr double Binomial[5][5]
+    = {{1, 0, 0, 0, 0}, {1, 1, 0, 0, 0}, {1, 2, 1, 0, 0}, {1, 3, 3, 1, 0}, {1, 4, 6, 4, 1}};
 
 // Central moments of the noise of one sample (mean removed), from the kinds' moments.
 std::array<double, 5> noiseCentralMoments(const TBenchRow &row, double &mean)
@@ -342,21 +353,24 @@ std::array<double, 5> harmonicRawMoments(const TBenchRow &row, const std::vector
         const double step = TwoPi * g.Frequency * row.period;
         for (int d = 0; d < 360; ++d) {
             const double x = row.gain * g.Amplitude * std::cos(step * k + phaseRadians(d));
-            for (int p = 0; p < 5; ++p)
-                m[p] += phaseProbability(d) * std::pow(x, p);
+            double power = phaseProbability(d);
+            for (int p = 0; p < 5; ++p) {
+                m[p] += power;
+                power *= x;
+            }
         }
         random.push_back(m);
     }
     // The fixed value, then each independent random term by the binomial sum.
-    std::array<double, 5> m;
-    for (int p = 0; p < 5; ++p)
-        m[p] = std::pow(fixed[k], p);
+    std::array<double, 5> m = {1.0, fixed[k], 0, 0, 0};
+    for (int p = 2; p < 5; ++p)
+        m[p] = m[p - 1] * fixed[k];
     for (const std::array<double, 5> &r : random) {
         std::array<double, 5> next = {0, 0, 0, 0, 0};
         for (int p = 0; p < 5; ++p) {
             for (int j = 0; j <= p; ++j)
-                next[p] += std::tgamma(p + 1) / (std::tgamma(j + 1) * std::tgamma(p - j + 1))
-                    * m[j] * r[p - j];
+                next[p] += std::tgamma(p + 1) / (std::tgamma(j + 1) * std::tgamma(p - j + 1)) * m[j]
+                    * r[p - j];
         }
         m = next;
     }
@@ -378,8 +392,8 @@ TEST(TheoryMoments, PooledOverTheRecordAndThePhases)
             const std::array<double, 5> h = harmonicRawMoments(row, fixed, k);
             for (int p = 0; p < 5; ++p) {
                 for (int j = 0; j <= p; ++j)
-                    pooled[p] += std::tgamma(p + 1)
-                        / (std::tgamma(j + 1) * std::tgamma(p - j + 1)) * h[j] * w[p - j];
+                    pooled[p] += std::tgamma(p + 1) / (std::tgamma(j + 1) * std::tgamma(p - j + 1))
+                        * h[j] * w[p - j];
             }
         }
         for (double &m : pooled)
@@ -469,7 +483,8 @@ TReadingReference readingReference(const TBenchRow &row)
             if (k + 1 < n)
                 form += m[k] * m[k] + m[k] * m[k + 1] + m[k + 1] * m[k + 1];
             const double akk = (k == 0 || k == n - 1) ? 1.0 : 2.0;
-            const double am = akk * m[k] + 0.5 * ((k > 0 ? m[k - 1] : 0.0) + (k + 1 < n ? m[k + 1] : 0.0));
+            const double am
+                = akk * m[k] + 0.5 * ((k > 0 ? m[k - 1] : 0.0) + (k + 1 < n ? m[k + 1] : 0.0));
             am2 += am * am;
             diagonal += akk * am;
         }
@@ -477,8 +492,8 @@ TReadingReference readingReference(const TBenchRow &row)
         const double diagonalSquares = 2.0 + 4.0 * (n - 2);
         const double trace2 = diagonalSquares + 0.5 * (n - 1);
         const double meanQ = form + v * trace;
-        const double varQ = 2.0 * v * v * trace2 + k4 * diagonalSquares + 4.0 * v * am2
-            + 4.0 * k3 * diagonal;
+        const double varQ
+            = 2.0 * v * v * trace2 + k4 * diagonalSquares + 4.0 * v * am2 + 4.0 * k3 * diagonal;
         if (meanQ <= 0.0)
             continue;
         const double r = std::sqrt(meanQ / (3.0 * n)) * (1.0 - varQ / (8.0 * meanQ * meanQ));
@@ -516,7 +531,9 @@ TEST(TheoryReading, WithoutRandomnessTheTheoryIsTheRun)
     // No noise and no random phase: every run computes the same samples, and the expected
     // readings are that run's, at every level and window, with the estimator's stop.
     const std::vector<TBenchRow> rows = {
-        {"1 + 2 kHz past the estimator's stop", {harmonic(1.0, 1.0), harmonic(1.0, 2.0)}, 1.0,
+        {"1 + 2 kHz past the estimator's stop",
+         {harmonic(1.0, 1.0), harmonic(1.0, 2.0)},
+         1.0,
          50000},
         {"two coherent harmonics", {harmonic(1.0, 1.0), harmonic(1.0, 1.0)}, 1.0, 50000},
         {"5 % of a period", {harmonic(2.0, 0.01, 30.0)}, 1.0, 10000, 0.0005},
@@ -531,8 +548,7 @@ TEST(TheoryReading, WithoutRandomnessTheTheoryIsTheRun)
         const TBenchTheory theory = ComputeBenchTheory(bench.Generators, row.gain, row.length);
         for (const double level : {-1.7, -0.4, 0.0, 0.33, 1.9}) {
             for (const double window : {0.001, 0.1, 0.7}) {
-                EXPECT_EQ(theory.ExpectedPdf(level, window),
-                          bench.EstimateAtLevel(level, window));
+                EXPECT_EQ(theory.ExpectedPdf(level, window), bench.EstimateAtLevel(level, window));
                 EXPECT_EQ(theory.ExpectedPdfSd(level, window), 0.0);
             }
         }
@@ -560,8 +576,7 @@ TEST(TheoryReading, OnlyConstantsSumOverTheDrawnPhases)
                 square += phaseProbability(d) * r * r;
             }
             EXPECT_NEAR(theory.ExpectedPdf(level, window), mean, 1e-12);
-            EXPECT_NEAR(theory.ExpectedPdfSd(level, window), std::sqrt(square - mean * mean),
-                        1e-9);
+            EXPECT_NEAR(theory.ExpectedPdfSd(level, window), std::sqrt(square - mean * mean), 1e-9);
         }
     }
     // At 0 with window 0.1 only the two phases ±90° fall inside: 2/360 · 10.
@@ -614,8 +629,10 @@ TEST(TheoryLaw, DensityAgainstDirectInversion)
         {"uniform and Gaussian kinds", {noise(gkUniformNoise, 2.0), noise(gkGaussNoise, 1.0)}},
         {"random phase and Gaussian kind",
          {harmonic(1.0, 1.0, 0.0, true), noise(gkGaussNoise, 0.3)}},
-        {"fixed phase and Gaussian kind", {harmonic(1.0, 1.0, 25.0), noise(gkGaussNoise, 0.3)},
-         1.0, 600},
+        {"fixed phase and Gaussian kind",
+         {harmonic(1.0, 1.0, 25.0), noise(gkGaussNoise, 0.3)},
+         1.0,
+         600},
     };
     for (const TBenchRow &row : rows) {
         SCOPED_TRACE(row.name);
@@ -680,15 +697,15 @@ namespace {
 
 // The expected ИПВ reading of a stationary bench: ∫₀¹ P((1 - t)·X₁ + t·X₂ + H(t) ∈ window) dt
 // with X the noise of one sample and H(t) the random harmonics' chord, by Gauss–Legendre in
-// t and Gil-Pelaez in u.
+// t (8 points on each quarter) and Gil-Pelaez in u.
 double stationaryExpectedPdf(const TBenchRow &row, double level, double window, double upTo)
 {
-    const std::array<double, 4> nodes = {0.1834346424956498, 0.5255324099163290,
-                                         0.7966664774136267, 0.9602898564975363};
-    const std::array<double, 4> weights = {0.3626837833783620, 0.3137066458778873,
-                                           0.2223810344533745, 0.1012285362903763};
-    const int panels = 16;
-    const int steps = 4000;
+    const std::array<double, 4> nodes
+        = {0.1834346424956498, 0.5255324099163290, 0.7966664774136267, 0.9602898564975363};
+    const std::array<double, 4> weights
+        = {0.3626837833783620, 0.3137066458778873, 0.2223810344533745, 0.1012285362903763};
+    const int panels = 4;
+    const int steps = 2000;
     const double du = upTo / steps;
     double total = 0.0;
     for (int p = 0; p < panels; ++p) {
@@ -703,9 +720,10 @@ double stationaryExpectedPdf(const TBenchRow &row, double level, double window, 
                     for (const TGenerator &g : row.generators) {
                         if (g.Kind == gkHarmonic && g.RandomPhase) {
                             const double omega = TwoPi * g.Frequency * row.period;
-                            const double r = std::sqrt(
-                                1.0 - 2.0 * t * (1.0 - t) * (1.0 - std::cos(omega)));
-                            phi *= std::cyl_bessel_j(0.0, std::fabs(u * r * g.Amplitude * row.gain));
+                            const double r
+                                = std::sqrt(1.0 - 2.0 * t * (1.0 - t) * (1.0 - std::cos(omega)));
+                            phi *= std::cyl_bessel_j(0.0,
+                                                     std::fabs(u * r * g.Amplitude * row.gain));
                         }
                     }
                     TComplex noisePhi = 1.0;
@@ -748,8 +766,8 @@ TEST(TheoryPdf, StationaryExpectedReadingByDirectInversion)
     const std::vector<Row> rows = {
         {{"Gaussian kind, at 0", {noise(gkGaussNoise, 1.0)}}, 0.0, 0.1},
         {{"Gaussian kind, narrow window on the slope", {noise(gkGaussNoise, 1.0)}}, 1.3, 0.001},
-        {{"three Gaussian kinds at σ", {noise(gkGaussNoise, 1.0), noise(gkGaussNoise, 1.0),
-                                        noise(gkGaussNoise, 1.0)}},
+        {{"three Gaussian kinds at σ",
+          {noise(gkGaussNoise, 1.0), noise(gkGaussNoise, 1.0), noise(gkGaussNoise, 1.0)}},
          1.0,
          0.1},
         {{"uniform and Gaussian kinds", {noise(gkUniformNoise, 2.0), noise(gkGaussNoise, 1.0)}},
@@ -953,4 +971,79 @@ TEST(LawGrid, CellsAndTheirCubic)
     EXPECT_EQ(point.ProbabilityIn(0.25, 0.35), 1.0);
     EXPECT_EQ(point.ProbabilityIn(0.31, 0.35), 0.0);
     EXPECT_EQ(point.Density(0.3), 0.0);
+}
+
+TEST(TheoryPdf, RecordWithNoiseByDirectSum)
+{
+    // (1/(N - 1))·Σ_k ∫₀¹ P(chord_k(t) + X_t ∈ window) dt with X_t = (1 - t)·X₁ + t·X₂ the
+    // Gaussian kind's noise, its distribution function by Gil-Pelaez at every point needed.
+    struct Row
+    {
+        TBenchRow bench;
+        double level, window;
+    };
+    const std::vector<Row> rows = {
+        {{"slow chords", {harmonic(1.0, 1.0, 25.0), noise(gkGaussNoise, 0.3)}, 1.0, 120}, 0.4, 0.1},
+        {{"chords far longer than the noise",
+          {harmonic(1.0, 0.9, -60.0), harmonic(0.5, 2.3), noise(gkGaussNoise, 0.02)},
+          2.0,
+          60,
+          0.01},
+         0.7,
+         0.05},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.bench.name);
+        const std::vector<double> record = directRecord(row.bench);
+        const double c = row.bench.gain * row.bench.generators.back().Sigma / 1.66;
+        const double lo = row.level - row.window / 2.0;
+        const double up = row.level + row.window / 2.0;
+        const int uSteps = 800;
+        const double upTo = 30.0 / (1.2297 * c * 1.66);
+        const double du = upTo / uSteps;
+        // 8 Gauss–Legendre points on each panel of t, enough to follow the chords.
+        std::vector<double> ts;
+        std::vector<double> ws;
+        const std::array<double, 4> x = {0.1834346424956498, 0.5255324099163290,
+                                         0.7966664774136267, 0.9602898564975363};
+        const std::array<double, 4> w = {0.3626837833783620, 0.3137066458778873,
+                                         0.2223810344533745, 0.1012285362903763};
+        const int panels = row.bench.length < 100 ? 32 : 4;
+        for (int p = 0; p < panels; ++p) {
+            for (std::size_t k = 0; k < x.size(); ++k) {
+                for (const double sign : {-1.0, 1.0}) {
+                    ts.push_back((p + 0.5 * (1.0 + sign * x[k])) / panels);
+                    ws.push_back(0.5 * w[k] / panels);
+                }
+            }
+        }
+        double total = 0.0;
+        for (std::size_t i = 0; i < ts.size(); ++i) {
+            const double t = ts[i];
+            std::vector<TComplex> phi(uSteps + 1);
+            for (int j = 0; j <= uSteps; ++j)
+                phi[j] = CentredUniformSumCharacteristic((1.0 - t) * c * j * du)
+                    * CentredUniformSumCharacteristic(t * c * j * du);
+            for (int k = 1; k < row.bench.length; ++k) {
+                const double chord = (1.0 - t) * record[k - 1] + t * record[k];
+                double probability = 0.0;
+                for (int j = 0; j <= uSteps; ++j) {
+                    const double u = j * du;
+                    const double weight = (j == 0 || j == uSteps) ? 1.0 : (j % 2 ? 4.0 : 2.0);
+                    const double value = j == 0 ? up - lo
+                                                : ((std::polar(1.0, -u * (lo - chord))
+                                                    - std::polar(1.0, -u * (up - chord)))
+                                                   * phi[j])
+                                                          .imag()
+                            / u;
+                    probability += weight * value;
+                }
+                total += ws[i] * probability * du / 3.0 / Pi;
+            }
+        }
+        const double reference = total / (row.bench.length - 1) / row.window;
+        const TBenchTheory theory
+            = ComputeBenchTheory(row.bench.Generators(), row.bench.gain, row.bench.length);
+        EXPECT_NEAR(theory.ExpectedPdf(row.level, row.window), reference, 1e-7 * reference);
+    }
 }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <vector>
 
@@ -116,6 +117,10 @@ TEST(TheoryLong, SeriesMeansWithinThreeStandardErrors)
             pdf.Add(bench.EstimateAtLevel(row.level, row.window));
         }
         const double expectedPdf = theory.ExpectedPdf(row.level, row.window);
+        std::printf("%s: СКО %.9g against %.9g (%+.2f SE), ИПВ %.9g against %.9g (%+.2f SE)\n",
+                    row.name, rms.Mean(), theory.RmsReading,
+                    (rms.Mean() - theory.RmsReading) / rms.StandardError(), pdf.Mean(), expectedPdf,
+                    (pdf.Mean() - expectedPdf) / pdf.StandardError());
         EXPECT_NEAR(rms.Mean(), theory.RmsReading, 3.0 * rms.StandardError());
         EXPECT_NEAR(pdf.Mean(), expectedPdf, 3.0 * pdf.StandardError());
         // A standard deviation from n runs is uncertain by about 1/√(2n) of itself.
