@@ -5,6 +5,8 @@
 #include "NoiseLaws.h"
 #include "RealizationRun.h"
 
+#include <tbb/parallel_invoke.h>
+
 #include <algorithm>
 #include <cmath>
 #include <complex>
@@ -372,6 +374,9 @@ TTheoryMoments lawMoments(const TBenchTerms &terms, int length)
     const int instants = varies ? n : 1;
     std::vector<TInstantCumulants> atInstant(instants);
     std::vector<TComplex> rotation(terms.Random.size(), 1.0);
+    std::vector<TComplex> step;
+    for (const TRandomHarmonic &h : terms.Random)
+        step.push_back(std::polar(1.0, h.PhaseStep));
     for (int k = 0; k < instants; ++k) {
         TInstantCumulants sum;
         sum.K1 = record[k];
@@ -383,7 +388,7 @@ TTheoryMoments lawMoments(const TBenchTerms &terms, int length)
             if (k % 1024 == 0)
                 rotation[r] = std::polar(1.0, h.PhaseStep * k);
             const TInstantCumulants one = harmonicCumulants(h.Amplitude, rotation[r], c);
-            rotation[r] *= std::polar(1.0, h.PhaseStep);
+            rotation[r] *= step[r];
             sum.K1 += one.K1;
             sum.K2 += one.K2;
             sum.K3 += one.K3;
@@ -648,8 +653,12 @@ TBenchTheory ComputeBenchTheory(const std::array<TGenerator, 10> &generators, do
     const int n = std::max(1, realizationLength);
     const TBenchTerms &terms = theory.Terms;
     const bool deterministic = terms.Noises.empty() && terms.Random.empty();
-    const std::vector<double> record = DeterministicRecord(terms, n, false);
-    TBenchLaws laws = ComputeBenchLaws(terms, record);
+    TBenchLaws laws;
+    TReadingTheory readings;
+    tbb::parallel_invoke(
+        [&] { laws = ComputeBenchLaws(terms, DeterministicRecord(terms, n, false)); },
+        [&] { theory.Moments = lawMoments(terms, n); },
+        [&] { readings = readingTheory(terms, realizationLength); });
     theory.SegmentPieces = laws.Segments;
     theory.SegmentLaw = mixPieces(laws.Segments);
     if (theory.SegmentPieces.size() == 1)
@@ -676,8 +685,6 @@ TBenchTheory ComputeBenchTheory(const std::array<TGenerator, 10> &generators, do
             = TLawGrid::WithPoints(theory.SampleLaw.Origin(), theory.SampleLaw.Step(),
                                    theory.SampleLaw.Cells(), std::move(at), std::move(weights));
     }
-    theory.Moments = lawMoments(terms, n);
-    const TReadingTheory readings = readingTheory(terms, realizationLength);
     theory.SampleRms = readings.SampleRms;
     theory.RmsReading = readings.Reading;
     theory.RmsReadingSd = readings.ReadingSd;

@@ -391,52 +391,46 @@ TPanel makePanel(double a, double b, int subPanels, double weightScale)
         for (std::size_t s = 0; s < panel.SubT.size(); ++s) {
             for (std::size_t j = 0; j < q; ++j) {
                 if (j != i)
-                    panel.Basis[i][s] *= (panel.SubT[s] - panel.NodeT[j])
-                        / (panel.NodeT[i] - panel.NodeT[j]);
+                    panel.Basis[i][s]
+                        *= (panel.SubT[s] - panel.NodeT[j]) / (panel.NodeT[i] - panel.NodeT[j]);
             }
         }
     }
     return panel;
 }
 
-// Adds Σ_q (terms at node q)·(record's chords weighted by ℓ_q) to each piece's spectrum.
-void smoothPanel(const TLawInputs &in, const TSmoothPlan &plan, const TPanel &panel,
-                 TSmoothWork &work, TSpectra &sum)
+// Adds (terms at node q)·(record's chords weighted by ℓ_q) to each piece's spectrum.
+void smoothNode(const TLawInputs &in, const TSmoothPlan &plan, const TPanel &panel, std::size_t q,
+                TSmoothWork &work, TSpectra &sum)
 {
     const int n = work.Fft.SpectrumLength();
-    const std::size_t nodes = panel.NodeT.size();
-    std::vector<std::vector<std::complex<double>>> products(nodes);
-    for (std::size_t q = 0; q < nodes; ++q) {
-        termsProduct(in, plan, panel.NodeT[q], false, work);
-        products[q] = work.Product;
-    }
+    termsProduct(in, plan, panel.NodeT[q], false, work);
+    const std::vector<std::complex<double>> product = work.Product;
     const std::vector<double> &record = *in.Record;
     for (std::size_t p = 0; p < plan.Pieces.size(); ++p) {
         const TPieceRange range = plan.Pieces[p];
         const double share = 1.0 / (range.Last - range.First + 1);
-        for (std::size_t q = 0; q < nodes; ++q) {
-            pointsTransform(
-                work, plan,
-                [&](TSpreader &spreader) {
-                    if (!in.Waveform) {
-                        spreader.Add(in.Constant, panel.NodeW[q]);
-                        return;
-                    }
-                    const std::size_t first = panel.Identity ? q : 0;
-                    const std::size_t last = panel.Identity ? q + 1 : panel.SubT.size();
-                    for (std::size_t s = first; s < last; ++s) {
-                        const double t = panel.SubT[s];
-                        const double w
-                            = share * panel.SubW[s] * (panel.Identity ? 1.0 : panel.Basis[q][s]);
-                        for (int k = range.First; k <= range.Last; ++k)
-                            spreader.Add((1.0 - t) * record[k - 1] + t * record[k], w);
-                    }
-                },
-                work.Piece);
-            std::vector<std::complex<double>> &target = sum[p];
-            for (int k = 0; k < n; ++k)
-                target[k] += products[q][k] * work.Piece[k];
-        }
+        pointsTransform(
+            work, plan,
+            [&](TSpreader &spreader) {
+                if (!in.Waveform) {
+                    spreader.Add(in.Constant, panel.NodeW[q]);
+                    return;
+                }
+                const std::size_t first = panel.Identity ? q : 0;
+                const std::size_t last = panel.Identity ? q + 1 : panel.SubT.size();
+                for (std::size_t s = first; s < last; ++s) {
+                    const double t = panel.SubT[s];
+                    const double w
+                        = share * panel.SubW[s] * (panel.Identity ? 1.0 : panel.Basis[q][s]);
+                    for (int k = range.First; k <= range.Last; ++k)
+                        spreader.Add((1.0 - t) * record[k - 1] + t * record[k], w);
+                }
+            },
+            work.Piece);
+        std::vector<std::complex<double>> &target = sum[p];
+        for (int k = 0; k < n; ++k)
+            target[k] += product[k] * work.Piece[k];
     }
 }
 
@@ -444,15 +438,19 @@ TSpectra smoothSpectra(const TLawInputs &in, const TSmoothPlan &plan,
                        const std::vector<TPanel> &panels)
 {
     const int cells = plan.Grid.Cells;
-    const TSpectra zero(plan.Pieces.size(),
-                        std::vector<std::complex<double>>(cells / 2 + 1, 0.0));
+    const TSpectra zero(plan.Pieces.size(), std::vector<std::complex<double>>(cells / 2 + 1, 0.0));
+    std::vector<std::pair<std::size_t, std::size_t>> nodes;
+    for (std::size_t p = 0; p < panels.size(); ++p) {
+        for (std::size_t q = 0; q < panels[p].NodeT.size(); ++q)
+            nodes.emplace_back(p, q);
+    }
     // Deterministic: the same sums in the same order whatever the number of threads.
     return tbb::parallel_deterministic_reduce(
-        tbb::blocked_range<std::size_t>(0, panels.size(), 1), zero,
+        tbb::blocked_range<std::size_t>(0, nodes.size(), 1), zero,
         [&](const tbb::blocked_range<std::size_t> &range, TSpectra sum) {
             TSmoothWork work(cells);
             for (std::size_t i = range.begin(); i != range.end(); ++i)
-                smoothPanel(in, plan, panels[i], work, sum);
+                smoothNode(in, plan, panels[nodes[i].first], nodes[i].second, work, sum);
             return sum;
         },
         [](TSpectra a, const TSpectra &b) {
@@ -570,9 +568,9 @@ TBenchLaws smoothBenchLaws(const TLawInputs &in, int length)
     const int panelCount = in.Waveform ? 2 : 1;
     const double span = in.Waveform ? 1.0 : 0.5;
     const double points = static_cast<double>(std::max(1, length)) * panelCount * 8.0;
-    const int subPanels = static_cast<int>(std::clamp(
-        std::ceil(2.0 * jump * span / panelCount / narrowest / 8.0), 1.0,
-        std::max(1.0, std::floor(ChordPointBudget / (points * 8.0 * 8.0)))));
+    const int subPanels = static_cast<int>(
+        std::clamp(std::ceil(2.0 * jump * span / panelCount / narrowest / 8.0), 1.0,
+                   std::max(1.0, std::floor(ChordPointBudget / (points * 8.0 * 8.0)))));
     std::vector<TPanel> panels;
     for (int p = 0; p < panelCount; ++p)
         panels.push_back(makePanel(span * p / panelCount, span * (p + 1) / panelCount, subPanels,
@@ -703,8 +701,8 @@ std::vector<std::vector<double>> roughNode(const TLawInputs &in, const TGrid &gr
                     const double u = k * du;
                     product[k] = u > cut ? 0.0
                                          : product[k]
-                            * std::conj(CentredUniformSumCharacteristic(u * scales[j]
-                                                                        * noise.Sigma / 1.66));
+                            * std::conj(CentredUniformSumCharacteristic(u * scales[j] * noise.Sigma
+                                                                        / 1.66));
                 }
                 continue;
             }

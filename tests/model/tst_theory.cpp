@@ -1004,10 +1004,10 @@ TEST(TheoryPdf, RecordWithNoiseByDirectSum)
         // 8 Gauss–Legendre points on each panel of t, enough to follow the chords.
         std::vector<double> ts;
         std::vector<double> ws;
-        const std::array<double, 4> x = {0.1834346424956498, 0.5255324099163290,
-                                         0.7966664774136267, 0.9602898564975363};
-        const std::array<double, 4> w = {0.3626837833783620, 0.3137066458778873,
-                                         0.2223810344533745, 0.1012285362903763};
+        const std::array<double, 4> x
+            = {0.1834346424956498, 0.5255324099163290, 0.7966664774136267, 0.9602898564975363};
+        const std::array<double, 4> w
+            = {0.3626837833783620, 0.3137066458778873, 0.2223810344533745, 0.1012285362903763};
         const int panels = row.bench.length < 100 ? 32 : 4;
         for (int p = 0; p < panels; ++p) {
             for (std::size_t k = 0; k < x.size(); ++k) {
@@ -1030,11 +1030,11 @@ TEST(TheoryPdf, RecordWithNoiseByDirectSum)
                 for (int j = 0; j <= uSteps; ++j) {
                     const double u = j * du;
                     const double weight = (j == 0 || j == uSteps) ? 1.0 : (j % 2 ? 4.0 : 2.0);
-                    const double value = j == 0 ? up - lo
-                                                : ((std::polar(1.0, -u * (lo - chord))
-                                                    - std::polar(1.0, -u * (up - chord)))
-                                                   * phi[j])
-                                                          .imag()
+                    const double value = j == 0
+                        ? up - lo
+                        : ((std::polar(1.0, -u * (lo - chord)) - std::polar(1.0, -u * (up - chord)))
+                           * phi[j])
+                                .imag()
                             / u;
                     probability += weight * value;
                 }
