@@ -40,9 +40,10 @@ struct TTheoryMoments
 //   (relative error about 1/N) and the phases' part as exactly as the mean.
 // - SampleLaw, SegmentLaw: with a Gaussian-kind generator, the characteristic functions
 //   inverted on a grid of 48 cells per standard deviation of the Gaussian-kind part, to
-//   about 1e-8 of the peak (coarser when the grid's 65536 cells cannot cover the law at that
-//   step); without one, or when even then a cell would be wider than half that deviation or
-//   a uniform kind is too wide for it, exact cell masses convolved, about 1e-4 of the peak.
+//   1e-7 of the peak (checked against direct inversion; coarser when the grid's 65536 cells
+//   cannot cover the law at that step); without one, or when even then a cell would be wider
+//   than half that deviation or a uniform kind is too wide for it, exact cell masses
+//   convolved, about 1e-4 of the peak.
 //   A random phase is taken as uniform on the circle here. With no noise and no random
 //   phase the sample law is the record's own samples.
 // - ExpectedPdf: with neither noise nor random phases exactly the reading of the one record

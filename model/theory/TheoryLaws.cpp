@@ -296,14 +296,13 @@ std::vector<TWeightedPoint> constantHarmonicPoints(double amplitude)
 void termsProduct(const TLawInputs &in, const TSmoothPlan &plan, double t, bool sample,
                   TSmoothWork &work)
 {
-    const TNode node {t, 1.0, sample};
     const TBenchTerms &terms = *in.Terms;
     const TSmoothGrid &grid = plan.Grid;
     const int n = work.Fft.SpectrumLength();
     const double du = TwoPi / (grid.Cells * grid.Step);
     std::fill(work.Product.begin(), work.Product.end(), 1.0);
     const std::array<double, 2> scales = {1.0 - t, t};
-    const int noiseScales = node.Sample ? 1 : 2;
+    const int noiseScales = sample ? 1 : 2;
     for (const TNoiseTerm &noise : terms.Noises) {
         for (int j = 0; j < noiseScales; ++j) {
             const double scale = scales[j] * noise.Sigma;
@@ -328,7 +327,7 @@ void termsProduct(const TLawInputs &in, const TSmoothPlan &plan, double t, bool 
     }
     for (std::size_t r = 0; r < terms.Random.size(); ++r) {
         const TRandomHarmonic &h = terms.Random[r];
-        const double scale = h.PhaseStep == 0.0 || node.Sample ? 1.0 : chordScale(t, h.PhaseStep);
+        const double scale = h.PhaseStep == 0.0 || sample ? 1.0 : chordScale(t, h.PhaseStep);
         multiplyPoints(work, plan, plan.Harmonics[r], scale);
     }
 }

@@ -22,7 +22,7 @@ struct TBenchLaws
     TLawGrid Sample;
     std::vector<TSegmentPiece> Segments;
     // The laws come from characteristic functions with a Gaussian-kind part smoothing them
-    // (accurate to about 1e-8 of the peak); otherwise, or when the grid's cells are wider than
+    // (to 1e-7 of the peak); otherwise, or when the grid's cells are wider than
     // half that part's standard deviation, from cell masses (about 1e-4).
     bool Smooth = false;
 
