@@ -5,6 +5,7 @@
 #include "BenchApplication.h"
 #include "Forms.h"
 #include "Messages.h"
+#include "ProcessLimits.h"
 #include "SetupCommands.h"
 #include "Startup.h"
 #include "Unit1.h"
@@ -41,7 +42,10 @@ void showMaximized(TForm1 *form)
 
 int main(int argc, char **argv)
 {
-    // Before any QApplication: the batch mode needs no display.
+    IgnoreWriteSignals();
+    FitThreadsToAddressSpace();
+    // Before any QApplication: the batch mode needs no display, and a batch option without
+    // --batch is a usage error decided there, before any window or display is touched.
     if (IsBatchInvocation(argc, argv))
         return BatchMain(argc, argv);
 

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -339,7 +340,9 @@ private slots:
         QVERIFY(run.out.isEmpty());
         QCOMPARE(run.err,
                  QStringLiteral("signalbench: не удаётся записать файл ")
-                     + QDir::toNativeSeparators(target) + QLatin1Char('\n'));
+                     + QDir::toNativeSeparators(target) + QStringLiteral(": папка ")
+                     + QDir::toNativeSeparators(QFileInfo(target).absolutePath())
+                     + QStringLiteral(" не существует\n"));
         QVERIFY(QDir(dir.path()).isEmpty());
     }
 
