@@ -36,7 +36,9 @@ QByteArray nativeName(const QString &name)
 // What the name is, following symbolic links, without opening it.
 TTarget targetOf(const QString &name)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::stat(nativeName(name).constData(), &st) != 0) {
         if (errno == ELOOP)
             return {tkRefused, 0, QStringLiteral("символические ссылки образуют петлю")};
@@ -79,10 +81,13 @@ QString streamFault(int error, mode_t mode)
 // refused at once instead of blocking the program; the writing then blocks as a stream does.
 TFileWriteResult writeThrough(const QString &name, const QByteArray &bytes, mode_t mode)
 {
-    const int fd = ::open(nativeName(name).constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd
+        = ::open(nativeName(name).constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return failed(name, streamFault(errno, mode));
-    struct stat st {};
+    struct stat st
+    {
+    };
     // Replaced by a regular file or a folder since it was looked at: never written through.
     if (::fstat(fd, &st) != 0 || !(S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode))) {
         ::close(fd);
@@ -142,13 +147,16 @@ TFileWriteResult CheckFileWritable(const QString &name)
         return {true, {}, {}};
     const QString folder = QFileInfo(finalName(name)).absolutePath();
     const QByteArray native = nativeName(folder);
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::stat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
-        return failed(name,
-                      QStringLiteral("папка %1 не существует").arg(QDir::toNativeSeparators(folder)));
+        return failed(
+            name, QStringLiteral("папка %1 не существует").arg(QDir::toNativeSeparators(folder)));
     if (::access(native.constData(), W_OK | X_OK) != 0)
-        return failed(name, QStringLiteral("папка %1 недоступна для записи")
-                                .arg(QDir::toNativeSeparators(folder)));
+        return failed(
+            name,
+            QStringLiteral("папка %1 недоступна для записи").arg(QDir::toNativeSeparators(folder)));
     return {true, {}, {}};
 }
 

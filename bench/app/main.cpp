@@ -1,6 +1,8 @@
-// The program entry: the batch mode without any window when the command line asks for it;
-// otherwise the application with its Russian translations, the windows in their start-up
-// order, the main window shown maximized, and a setup file named on the command line opened.
+// The program entry: first the process (a failed write is reported instead of ending the
+// program, the thread pool fits a limited address space); then the batch mode without any
+// window when the command line asks for it or names any of its options; otherwise the
+// application with its Russian translations, the windows in their start-up order, the main
+// window shown maximized, and a setup file named on the command line opened.
 #include "BatchMode.h"
 #include "BenchApplication.h"
 #include "Forms.h"

@@ -86,7 +86,7 @@ TBatchExtension RealizationCsvExtension()
         if (!context.Parser.isSet(RealizationOption))
             return QString();
         return AddOutputFile(context, context.Parser.value(RealizationOption),
-                               realizationCsv(context.Bench));
+                             realizationCsv(context.Bench));
     };
     return extension;
 }

@@ -124,7 +124,9 @@ struct TFileIdentity
 TFileIdentity identityOf(const QString &name)
 {
     TFileIdentity identity;
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::stat(QFile::encodeName(name).constData(), &st) == 0) {
         identity.Exists = true;
         identity.Device = st.st_dev;
@@ -192,8 +194,8 @@ QString outputUsageFault(const QCommandLineParser &parser, const QCommandLineOpt
 
 QString writeFault(const TFileWriteResult &result)
 {
-    QString text = QStringLiteral("не удаётся записать файл ")
-        + QDir::toNativeSeparators(result.Name);
+    QString text
+        = QStringLiteral("не удаётся записать файл ") + QDir::toNativeSeparators(result.Name);
     if (!result.Reason.isEmpty())
         text += QStringLiteral(": ") + result.Reason;
     return text;
@@ -226,15 +228,16 @@ void batchMessages(QtMsgType type, const QMessageLogContext &, const QString &me
 std::unique_ptr<QTemporaryDir> privateRuntimeFolder()
 {
     const QByteArray given = qgetenv("XDG_RUNTIME_DIR");
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (!given.isEmpty() && ::stat(given.constData(), &st) == 0 && S_ISDIR(st.st_mode)
         && st.st_uid == ::geteuid() && (st.st_mode & 0777) == 0700)
         return nullptr;
     auto folder = std::make_unique<QTemporaryDir>();
     if (!folder->isValid())
         return nullptr;
-    QFile::setPermissions(folder->path(),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(folder->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder->path()));
     return folder;
 }

@@ -57,7 +57,7 @@ TBatchExtension CorrelationCsvExtension()
                               DefaultCorrelationSettings(periodOf(bench)),
                               BenchSecondOrderTheory(bench, context.Inputs.Gain));
         return AddOutputFile(context, context.Parser.value(CorrelationOption),
-                               curveCsv("tau_ms,R_mV2\n", plan));
+                             curveCsv("tau_ms,R_mV2\n", plan));
     };
     return extension;
 }
@@ -75,7 +75,7 @@ TBatchExtension SpectrumCsvExtension()
             = PlanSpectrum(bench.Realization.data(), bench.ValidLength(), periodOf(bench), {},
                            BenchSecondOrderTheory(bench, context.Inputs.Gain));
         return AddOutputFile(context, context.Parser.value(SpectrumOption),
-                               curveCsv("f_kHz,S_mV2_per_kHz\n", plan));
+                             curveCsv("f_kHz,S_mV2_per_kHz\n", plan));
     };
     return extension;
 }

@@ -80,8 +80,8 @@ QString checkOptions(const QCommandLineParser &parser)
 // within a limit of its address space.
 int availableThreads()
 {
-    return std::max(1, int(tbb::global_control::active_value(
-                           tbb::global_control::max_allowed_parallelism)));
+    return std::max(
+        1, int(tbb::global_control::active_value(tbb::global_control::max_allowed_parallelism)));
 }
 
 TSeriesRequest requestOf(TBatchContext &context)
@@ -155,7 +155,7 @@ QString run(TBatchContext &context)
     if (!context.Parser.isSet(SeriesCsvOption))
         return {};
     return AddOutputFile(context, context.Parser.value(SeriesCsvOption),
-                           QByteArray::fromStdString(SeriesCsvText(result)));
+                         QByteArray::fromStdString(SeriesCsvText(result)));
 }
 
 } // namespace

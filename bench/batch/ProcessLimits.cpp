@@ -50,8 +50,8 @@ int FitThreadsToAddressSpace()
     const std::size_t used = addressSpaceInUse();
     const std::size_t total = std::size_t(limit.rlim_cur);
     const std::size_t free = total > used ? total - used : 0;
-    const std::size_t perThread = ThreadRoom
-        + tbb::global_control::active_value(tbb::global_control::thread_stack_size);
+    const std::size_t perThread
+        = ThreadRoom + tbb::global_control::active_value(tbb::global_control::thread_stack_size);
     const std::size_t workers = free > DataRoom ? (free - DataRoom) / perThread : 0;
     const int threads = int(std::min<std::size_t>(workers + 1, std::size_t(cores)));
     // Never destroyed: at the exit the pool would grow back to every core, starting threads

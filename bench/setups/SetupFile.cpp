@@ -142,9 +142,8 @@ std::optional<QString> repeatedKey(const QByteArray &bytes)
             level.Object = c == '{';
             if (!levels.empty()) {
                 const TLevel &parent = levels.back();
-                level.Path = parent.Object
-                    ? memberPath(parent, parent.Key)
-                    : parent.Path + QStringLiteral("[%1]").arg(parent.Index);
+                level.Path = parent.Object ? memberPath(parent, parent.Key)
+                                           : parent.Path + QStringLiteral("[%1]").arg(parent.Index);
             }
             levels.push_back(std::move(level));
             ++i;
@@ -418,8 +417,8 @@ private:
             if (refusedControl(c))
                 refuse(QStringLiteral("%1: управляющий символ U+%2 (символ %3 текста) — "
                                       "допустимы только табуляция и перевод строки")
-                           .arg(QLatin1String(name))
-                           .arg(int(c), 4, 16, QLatin1Char('0'))
+                           .arg(QLatin1String(name),
+                                QString::number(c, 16).toUpper().rightJustified(4, u'0'))
                            .arg(i + 1));
         }
         return string.toStdString();
@@ -511,9 +510,9 @@ TSetupFileResult ParseSetupJson(const QByteArray &bytes)
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError) {
         const std::optional<QString> comma = trailingComma(bytes, error.offset);
-        result.Fault = comma ? *comma
-                             : jsonPosition(bytes, error.offset) + QStringLiteral(": ")
-                + jsonErrorText(error.error);
+        result.Fault = comma
+            ? *comma
+            : jsonPosition(bytes, error.offset) + QStringLiteral(": ") + jsonErrorText(error.error);
         return result;
     }
     if (!document.isObject()) {
@@ -544,7 +543,9 @@ TSetupFileResult ReadSetupFile(const QString &path)
     const QByteArray native = QFile::encodeName(path);
     // Looked at before it is opened, and opened without waiting: a named pipe or a device
     // would otherwise block the program or be read without end.
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::stat(native.constData(), &st) != 0) {
         result.Fault = errno == ELOOP ? QStringLiteral("символические ссылки образуют петлю")
             : errno == ENOENT || errno == ENOTDIR ? QStringLiteral("файл не найден")
