@@ -47,13 +47,6 @@ std::optional<QString> runSetupDialog(QWidget *owner, bool save, const QString &
 
 const QString FileMenu = QStringLiteral("Файл");
 
-QString setupWriteFailedMessage(const QString &path)
-{
-    return QStringLiteral("Не удаётся записать файл ") + QDir::toNativeSeparators(path)
-        + QStringLiteral(".\nПроверьте, что папка существует и доступна для записи "
-                         "и что на диске достаточно места.");
-}
-
 } // namespace
 
 TSetupDialogHook SetSetupDialogHook(TSetupDialogHook hook)
@@ -161,8 +154,8 @@ bool TSetupCommands::OpenSetup(const QString &path)
 
 bool TSetupCommands::SaveSetup(const QString &path)
 {
-    if (!WriteSetupFile(path, CurrentSetup())) {
-        ShowErrorBox(setupWriteFailedMessage(path));
+    if (const TFileWriteResult written = WriteSetupFile(path, CurrentSetup()); !written) {
+        ShowErrorBox(FileWriteFailedMessage(path, written.Reason));
         return false;
     }
     m_bench.SetSetupPath(path);
