@@ -89,8 +89,9 @@ TFormHelp *THelp::window()
 void THelp::ShowTopic(const THelpTopic &topic)
 {
     TFormHelp *help = window();
-    help->ShowTopic(topic.Page, topic.Section);
+    // Shown first, so the page is laid out at the size it is read at.
     showInFront(help);
+    help->ShowTopic(topic.Page, topic.Section);
 }
 
 void THelp::ShowAbout()

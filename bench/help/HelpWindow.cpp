@@ -16,6 +16,7 @@
 #include <QSettings>
 #include <QSplitter>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -49,6 +50,7 @@ const QString PageStyle = QStringLiteral(
     "p.formula { font-family: 'Liberation Serif', 'Times New Roman', serif; font-size: 12pt;"
     " margin-left: 28px; margin-top: 6px; margin-bottom: 6px; }"
     "p.livehead { margin-top: 0px; }"
+    "table.grid { border-collapse: collapse; border-color: #b8b8b8; }"
     "code { font-family: 'Liberation Mono', monospace; }");
 
 QToolButton *toolButton(QWidget *parent, const char *name, QStyle::StandardPixmap icon,
@@ -137,6 +139,9 @@ TFormHelp::TFormHelp(THelpBrowser::TFill fill, THelpBrowser::TFill searchText, Q
     connect(BrowserPage, &QTextBrowser::backwardAvailable, ButtonBack, &QWidget::setEnabled);
     connect(BrowserPage, &QTextBrowser::forwardAvailable, ButtonForward, &QWidget::setEnabled);
     connect(BrowserPage, &QTextBrowser::sourceChanged, this, &TFormHelp::followSource);
+    BrowserPage->viewport()->installEventFilter(this);
+    BrowserPage->installEventFilter(this);
+    BrowserPage->verticalScrollBar()->installEventFilter(this);
     connect(TreeContents, &QTreeWidget::itemActivated, this, &TFormHelp::openItem);
     connect(TreeContents, &QTreeWidget::itemClicked, this, &TFormHelp::openItem);
     connect(EditSearch, &QLineEdit::textChanged, this, &TFormHelp::Search);
@@ -255,16 +260,24 @@ void TFormHelp::openItem(QTreeWidgetItem *item)
         return;
     ShowTopic(page, item->data(0, SectionRole).toString());
     if (!m_searchWords.isEmpty()) {
-        // The first place of the first word, selected, so the student sees where it is; е in
-        // the word finds ё too.
-        QString pattern;
-        for (const QChar ch : m_searchWords.first()) {
-            pattern += ch == QChar(0x0435) ? QStringLiteral("[\u0435\u0451]")
-                                           : QRegularExpression::escape(QString(ch));
-        }
-        BrowserPage->moveCursor(QTextCursor::Start);
-        BrowserPage->find(QRegularExpression(pattern,
-                                             QRegularExpression::CaseInsensitiveOption));
+        // The first place of the whole query, or else of its first word, selected, so the
+        // student sees where it is; е finds ё too.
+        const auto find = [this](const QStringList &words) {
+            QString pattern;
+            for (const QString &word : words) {
+                if (!pattern.isEmpty())
+                    pattern += QStringLiteral("\\s+");
+                for (const QChar ch : word) {
+                    pattern += ch == QChar(0x0435) ? QStringLiteral("[\u0435\u0451]")
+                                                   : QRegularExpression::escape(QString(ch));
+                }
+            }
+            BrowserPage->moveCursor(QTextCursor::Start);
+            return BrowserPage->find(
+                QRegularExpression(pattern, QRegularExpression::CaseInsensitiveOption));
+        };
+        if (!find(m_searchWords))
+            find({m_searchWords.first()});
     }
 }
 
@@ -275,6 +288,32 @@ void TFormHelp::ShowTopic(const QString &page, const QString &section)
     if (CurrentPage() == page)
         BrowserPage->reload();
     BrowserPage->setSource(HelpPageUrl(page, section));
+    m_keptSection = section;
+}
+
+// The page is laid out anew whenever the view changes its size: the window manager's final
+// size of a window just shown, a scroll bar that appears. Until the student moves through the
+// page, the section asked for stays at the top.
+bool TFormHelp::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::Resize:
+        if (watched == BrowserPage->viewport() && !m_keptSection.isEmpty()) {
+            QTimer::singleShot(0, this, [this] {
+                if (!m_keptSection.isEmpty() && CurrentSection() == m_keptSection)
+                    BrowserPage->scrollToAnchor(m_keptSection);
+            });
+        }
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+        m_keptSection.clear();
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QString TFormHelp::CurrentPage() const

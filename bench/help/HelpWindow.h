@@ -66,6 +66,7 @@ public:
     QSplitter *Splitter = nullptr;
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
@@ -78,4 +79,5 @@ private:
     THelpBrowser::TFill m_searchText;
     QList<QPair<QString, QString>> m_texts; // page → its text, made at the first search
     QStringList m_searchWords;
+    QString m_keptSection; // the section kept at the top until the student moves on
 };

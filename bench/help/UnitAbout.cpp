@@ -51,8 +51,9 @@ TFormAbout::TFormAbout(QWidget *parent)
         "измерением.</p><p>Программа собрана с библиотеками:</p>"
         "<table cellspacing=\"0\" cellpadding=\"3\">");
     for (const TUsedLibrary &library : UsedLibraries()) {
+        const QString version = library.Version.isEmpty() ? QStringLiteral("—") : library.Version;
         text += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td></tr>")
-                    .arg(library.Name, library.Version, library.Licence);
+                    .arg(library.Name, version, library.Licence);
     }
     text += QStringLiteral("</table>");
     LabelText = new QLabel(text, this);

@@ -16,6 +16,7 @@
 
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSet>
 #include <QTest>
 #include <QTextBlock>
@@ -106,6 +107,29 @@ private slots:
             anchors << section.Anchor;
             window->ShowTopic(page, section.Anchor);
             QCOMPARE(window->CurrentSection(), section.Anchor);
+        }
+    }
+
+    // A section opens with its heading at the top of the view (unless the page ends first).
+    void sectionsOpenAtTheirHeading()
+    {
+        TForm1 *form = benchtest::StartWindows();
+        THelp *help = HelpOf(*form);
+        help->ShowTopic({HelpStartPage(), QString()});
+        TFormHelp *window = help->Window();
+        QTextBrowser *browser = window->BrowserPage;
+        for (const QString &page : HelpPageNames()) {
+            for (const THelpSection &section : HelpSections(HelpPageSource(page))) {
+                help->ShowTopic({page, section.Anchor});
+                QCoreApplication::processEvents();
+                const QScrollBar *bar = browser->verticalScrollBar();
+                if (bar->value() == bar->maximum())
+                    continue;
+                const QTextBlock top = browser->cursorForPosition(QPoint(4, 4)).block();
+                QVERIFY2(top.text().trimmed() == section.Title,
+                         qPrintable(page + QLatin1Char('#') + section.Anchor + QStringLiteral(": ")
+                                    + top.text()));
+            }
         }
     }
 
