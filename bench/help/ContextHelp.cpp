@@ -101,8 +101,7 @@ bool namedTopic(const QWidget *window, THelpTopic &found)
 
 bool isF1(const QKeyEvent *key, Qt::KeyboardModifiers modifiers)
 {
-    return key->key() == Qt::Key_F1
-        && (key->modifiers() & ~Qt::KeypadModifier) == modifiers;
+    return key->key() == Qt::Key_F1 && (key->modifiers() & ~Qt::KeypadModifier) == modifiers;
 }
 
 } // namespace
@@ -164,8 +163,8 @@ TContextHelp::TContextHelp(TCommandRegistry &commands, TShowTopic show, QObject 
 {
     setObjectName(QStringLiteral("ContextHelp"));
     for (int number = 2; number <= 16; ++number) {
-        if (QObject *image = commands.Window()->findChild<QWidget *>(
-                QStringLiteral("Image%1").arg(number)))
+        if (QObject *image
+            = commands.Window()->findChild<QWidget *>(QStringLiteral("Image%1").arg(number)))
             m_hotSpots.insert(image, number);
     }
     qApp->installEventFilter(this);

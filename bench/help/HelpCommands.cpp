@@ -35,8 +35,7 @@ THelp::THelp(TCommandRegistry &commands)
     setObjectName(QStringLiteral("Help"));
     m_context = new TContextHelp(
         commands, [this](const THelpTopic &topic) { ShowTopic(topic); }, this);
-    connect(&commands, &TCommandRegistry::windowsCreated, m_context,
-            &TContextHelp::PrepareWindows);
+    connect(&commands, &TCommandRegistry::windowsCreated, m_context, &TContextHelp::PrepareWindows);
     // The box of the bench's values follows the bench while the page is shown.
     const TBenchController &bench = commands.Controller();
     for (auto signal : {&TBenchController::readingsChanged, &TBenchController::resultsStale,
@@ -78,9 +77,11 @@ QString THelp::PageHtml(const QString &page, bool live) const
 TFormHelp *THelp::window()
 {
     if (!m_window) {
-        m_window = new TFormHelp([this](const QString &page) { return PageHtml(page, true); },
-                                 [this](const QString &page) { return PageHtml(page, false); },
-                                 nullptr);
+        m_window
+            = new TFormHelp([this](const QString &page) { return PageHtml(page, true); },
+                            [this](const QString &page) { return PageHtml(page, false); }, nullptr);
+        // Closing the main window ends the program even while the help is open.
+        m_window->setAttribute(Qt::WA_QuitOnClose, false);
         m_context->AddOwnWindow(m_window);
     }
     return m_window;

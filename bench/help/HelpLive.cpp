@@ -86,9 +86,9 @@ QString generatorText(const TGenerator &g)
     if (g.Kind == gkHarmonic) {
         text += QStringLiteral(", ") + inputMv(g.Amplitude) + QStringLiteral(", ")
             + withUnit(HelpValue(g.Frequency), QStringLiteral("кГц")) + QStringLiteral(", ");
-        text += g.RandomPhase ? QStringLiteral("случайная фаза")
-                              : QStringLiteral("фаза ") + HelpValue(g.InitialPhase)
-                + QStringLiteral("°");
+        text += g.RandomPhase
+            ? QStringLiteral("случайная фаза")
+            : QStringLiteral("фаза ") + HelpValue(g.InitialPhase) + QStringLiteral("°");
     } else if (g.Kind == gkUniformNoise || g.Kind == gkGaussNoise) {
         text += QStringLiteral(", СКО ") + inputMv(g.Sigma);
     }
@@ -178,7 +178,8 @@ void amplifierRows(const TBenchController &bench, TRows &rows)
     const double t = b.Generators[0].SamplingPeriod;
     const int n = b.ValidLength();
     rows.Add(QStringLiteral("Коэффициент усиления"), HelpValue(bench.Gain()));
-    rows.Add(QStringLiteral("Период дискретизации T"), withUnit(HelpValue(t), QStringLiteral("мс")));
+    rows.Add(QStringLiteral("Период дискретизации T"),
+             withUnit(HelpValue(t), QStringLiteral("мс")));
     rows.Add(QStringLiteral("Длина реализации N"), QString::number(n));
     rows.Add(QStringLiteral("Длительность (N − 1)·T"),
              withUnit(HelpValue((n - 1) * t), QStringLiteral("мс")));
@@ -225,14 +226,13 @@ void ipvRows(const TBenchController &bench, TRows &rows)
              bench.RunCount() > 0 && !bench.IsStale()
                  ? withUnit(bench.IpvReadingText(), QStringLiteral("1/мВ"))
                  : readingsNow(bench));
-    rows.AddNote(n >= 45001
-                     ? QStringLiteral("При N = %1 оценка может остановиться уже после 45000 "
-                                      "отрезков из %2.")
-                           .arg(n)
-                           .arg(n - 1)
-                     : QStringLiteral("При N = %1 оценка всегда берёт все %2 отрезков.")
-                           .arg(n)
-                           .arg(n - 1));
+    rows.AddNote(
+        n >= 45001
+            ? QStringLiteral("При N = %1 оценка может остановиться уже после 45000 "
+                             "отрезков из %2.")
+                  .arg(n)
+                  .arg(n - 1)
+            : QStringLiteral("При N = %1 оценка всегда берёт все %2 отрезков.").arg(n).arg(n - 1));
 }
 
 void histogramRows(const TBenchController &bench, TRows &rows)
@@ -242,17 +242,18 @@ void histogramRows(const TBenchController &bench, TRows &rows)
     automatic.Auto = true;
     const THistogramGrid grid = PlanHistogramGrid(theory.RmsReading, automatic);
     rows.Add(QStringLiteral("Ширина столбца при «Авто»"), mV(grid.BinWidth, 3));
-    rows.Add(QStringLiteral("Столбцов"), QStringLiteral("%1, от ").arg(grid.BinCount)
-                                             + mV(grid.Lo, 3) + QStringLiteral(" до ")
-                                             + mV(grid.R, 3));
+    rows.Add(QStringLiteral("Столбцов"),
+             QStringLiteral("%1, от ").arg(grid.BinCount) + mV(grid.Lo, 3) + QStringLiteral(" до ")
+                 + mV(grid.R, 3));
     const double p0 = theory.ExpectedPdf(0.0, grid.EstimateWidth);
     rows.Add(QStringLiteral("Оценка на уровне 0, p₀"), perMv(p0, 3));
     if (p0 > 0.0) {
         rows.Add(QStringLiteral("σ нормального закона"), mV(1.0 / (p0 * std::sqrt(6.28)), 3));
         rows.Add(QStringLiteral("σ равномерного закона"), mV(1.0 / (p0 * std::sqrt(12.0)), 3));
     } else {
-        rows.Add(QStringLiteral("Закон"), QStringLiteral("не строится: оценка на уровне 0 "
-                                                         "равна нулю"));
+        rows.Add(QStringLiteral("Закон"),
+                 QStringLiteral("не строится: оценка на уровне 0 "
+                                "равна нулю"));
     }
     rows.Add(QStringLiteral("СКО отсчётов (теория)"), mV(theory.Moments.Sd, 3));
     rows.AddNote(QStringLiteral("Ширина и столбцы — по ожидаемому показанию СКО; после пуска "
@@ -290,29 +291,29 @@ void secondOrderRows(const TBenchController &bench, TRows &rows)
     const TBench &b = bench.Bench();
     const double t = b.Generators[0].SamplingPeriod;
     const TSecondOrderTheory theory = BenchSecondOrderTheory(b, bench.Gain());
-    rows.Add(QStringLiteral("Дисперсия шума σ²"), withUnit(HelpNumber(theory.NoiseVariance, 4),
-                                                          QStringLiteral("мВ²")));
+    rows.Add(QStringLiteral("Дисперсия шума σ²"),
+             withUnit(HelpNumber(theory.NoiseVariance, 4), QStringLiteral("мВ²")));
     rows.Add(QStringLiteral("Мощность гармоник (с постоянной частью)"),
              withUnit(HelpNumber(HarmonicPower(theory), 4), QStringLiteral("мВ²")));
     const double level = 2.0 * theory.NoiseVariance * t;
     QString noise = withUnit(HelpNumber(level, 4), QStringLiteral("мВ²/кГц"));
     if (level > 0.0)
-        noise += QStringLiteral(" (") + withUnit(HelpNumber(ToDecibels(level), 3),
-                                                 QStringLiteral("дБ"))
+        noise += QStringLiteral(" (")
+            + withUnit(HelpNumber(ToDecibels(level), 3), QStringLiteral("дБ"))
             + QStringLiteral(")");
     rows.Add(QStringLiteral("Уровень шума 2σ²T"), noise);
     rows.Add(QStringLiteral("Частоты спектра"),
-             QStringLiteral("от 0 до ") + withUnit(HelpValue(1.0 / (2.0 * t)),
-                                                  QStringLiteral("кГц")));
+             QStringLiteral("от 0 до ")
+                 + withUnit(HelpValue(1.0 / (2.0 * t)), QStringLiteral("кГц")));
     rows.Add(QStringLiteral("Шаг по частоте при сегменте 4096"),
              withUnit(HelpNumber(1.0 / (SpectrumDefaultSegment * t), 4), QStringLiteral("кГц")));
 }
 
 void fileRows(const TBenchController &bench, TRows &rows)
 {
-    rows.Add(QStringLiteral("Установка"), bench.SetupPath().isEmpty()
-                                              ? QStringLiteral("не открывалась и не сохранялась")
-                                              : bench.SetupPath());
+    rows.Add(QStringLiteral("Установка"),
+             bench.SetupPath().isEmpty() ? QStringLiteral("не открывалась и не сохранялась")
+                                         : bench.SetupPath());
     if (!bench.SetupTitle().empty())
         rows.Add(QStringLiteral("Название"), QString::fromStdString(bench.SetupTitle()));
     const std::optional<std::uint32_t> seed = bench.Seed();
@@ -339,8 +340,8 @@ QString HelpNumber(double value, int significant)
         decimals = std::clamp(significant - 1 - magnitude, 0, 7);
     }
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                      std::chars_format::fixed, decimals);
+    const auto result
+        = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
     QString text = QString::fromLatin1(buffer, result.ptr - buffer);
     // Trailing zeros of a rounded value are kept: they say how exact it is.
     text.replace(QLatin1Char('.'), QLatin1Char(','));

@@ -33,12 +33,10 @@ QString normalized(QString text)
 
 QStringList HelpPageNames()
 {
-    return {QStringLiteral("bench"),      QStringLiteral("generators"),
-            QStringLiteral("amplifier"),  QStringLiteral("rms"),
-            QStringLiteral("ipv"),        QStringLiteral("histogram"),
-            QStringLiteral("theory"),     QStringLiteral("series"),
-            QStringLiteral("secondorder"), QStringLiteral("files"),
-            QStringLiteral("keys")};
+    return {QStringLiteral("bench"),  QStringLiteral("generators"), QStringLiteral("amplifier"),
+            QStringLiteral("rms"),    QStringLiteral("ipv"),        QStringLiteral("histogram"),
+            QStringLiteral("theory"), QStringLiteral("series"),     QStringLiteral("secondorder"),
+            QStringLiteral("files"),  QStringLiteral("keys")};
 }
 
 QString HelpStartPage()
@@ -62,8 +60,8 @@ QString HelpPageName(const QUrl &url)
     if (url.scheme() != QLatin1String("qrc") || !path.startsWith(PagePrefix)
         || !path.endsWith(PageSuffix))
         return {};
-    const QString name = path.mid(PagePrefix.size(), path.size() - PagePrefix.size()
-                                                         - PageSuffix.size());
+    const QString name
+        = path.mid(PagePrefix.size(), path.size() - PagePrefix.size() - PageSuffix.size());
     return HelpPageNames().contains(name) ? name : QString();
 }
 

@@ -163,9 +163,8 @@ TFormHelp::TFormHelp(THelpBrowser::TFill fill, THelpBrowser::TFill searchText, Q
 
 QList<TKeyRow> TFormHelp::KeyRows()
 {
-    const auto text = [](const QKeySequence &key) {
-        return key.toString(QKeySequence::NativeText);
-    };
+    const auto text
+        = [](const QKeySequence &key) { return key.toString(QKeySequence::NativeText); };
     return {{BackText, text(BackKey), true},
             {ForwardText, text(ForwardKey), true},
             {HomeText, text(HomeKey), true},
@@ -241,10 +240,8 @@ void TFormHelp::Search(const QString &query)
     TreeContents->clear();
     const QList<THelpHit> hits = SearchHelpTexts(query, m_texts);
     for (const THelpHit &hit : hits) {
-        auto *item = new QTreeWidgetItem(TreeContents,
-                                         {QStringLiteral("%1 (%2)")
-                                              .arg(HelpPageTitle(hit.Page))
-                                              .arg(hit.Count)});
+        auto *item = new QTreeWidgetItem(
+            TreeContents, {QStringLiteral("%1 (%2)").arg(HelpPageTitle(hit.Page)).arg(hit.Count)});
         item->setData(0, PageRole, hit.Page);
     }
     if (hits.isEmpty()) {

@@ -19,8 +19,8 @@ QList<TUsedLibrary> UsedLibraries()
     // "fftw-3.3.10-sse2-avx": the number after the name.
     QString fftw = QString::fromLatin1(fftw_version);
     fftw = fftw.section(QLatin1Char('-'), 1, 1);
-    const QString boost = QStringLiteral(BOOST_LIB_VERSION).replace(QLatin1Char('_'),
-                                                                     QLatin1Char('.'));
+    const QString boost
+        = QStringLiteral(BOOST_LIB_VERSION).replace(QLatin1Char('_'), QLatin1Char('.'));
     return {
         {QStringLiteral("Qt"), QString::fromLatin1(qVersion()), QStringLiteral("GNU LGPL 3")},
         {QStringLiteral("FFTW"), fftw, QStringLiteral("GNU GPL 2 или более поздняя")},

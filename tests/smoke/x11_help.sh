@@ -35,7 +35,9 @@ wait_active() {
         [ "$(xdotool getactivewindow getwindowname 2>/dev/null)" = "$name" ] && return 0
         sleep 0.1
     done
-    echo "FAIL: '$name' is not the active window (active: '$(xdotool getactivewindow getwindowname 2>/dev/null)')"
+    local active
+    active=$(xdotool getactivewindow getwindowname 2>/dev/null)
+    echo "FAIL: '$name' is not the active window (active: '$active')"
     return 1
 }
 

@@ -312,11 +312,14 @@ private slots:
     void whatsThisTextsAreOneLine()
     {
         static const QRegularExpression hyphenMinus(QStringLiteral("(^|[\\s(])-\\d"));
+        static const QRegularExpression breakingUnit(
+            QStringLiteral("\\d (мВ|кГц|мс|градус|дБ|%)"));
         for (const TWhatsThisText &text : WhatsThisTexts()) {
             QVERIFY2(!text.Text.contains(QLatin1Char('\n')), qPrintable(text.Control));
             QVERIFY2(text.Text.endsWith(QLatin1Char('.')), qPrintable(text.Control));
             QVERIFY2(text.Text.size() <= 120, qPrintable(text.Control));
             QVERIFY2(!hyphenMinus.match(text.Text).hasMatch(), qPrintable(text.Text));
+            QVERIFY2(!breakingUnit.match(text.Text).hasMatch(), qPrintable(text.Text));
         }
     }
 

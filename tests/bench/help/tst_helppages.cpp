@@ -133,6 +133,27 @@ private slots:
         }
     }
 
+    // A unit stays on the line of its number, and a negative number has a minus sign.
+    void typography_data() { everyPageOpens_data(); }
+
+    void typography()
+    {
+        QFETCH(QString, page);
+        static const QRegularExpression breakingUnit(
+            QStringLiteral("\\d(</span>)?[ \\n](мВ|мс|кГц|дБ|%|1/мВ)"));
+        static const QRegularExpression hyphenMinus(QStringLiteral("[\\s(>]-\\d"));
+        TBenchController bench;
+        bench.Bench().Generators[0].Kind = gkHarmonic;
+        bench.Bench().Generators[0].Amplitude = 1.0;
+        bench.Bench().Generators[0].Frequency = 1.0;
+        for (const QString &html : {HelpPageSource(page), LiveBoxHtml(page, bench)}) {
+            const QRegularExpressionMatch unit = breakingUnit.match(html);
+            QVERIFY2(!unit.hasMatch(), qPrintable(unit.captured(0)));
+            const QRegularExpressionMatch minus = hyphenMinus.match(html);
+            QVERIFY2(!minus.hasMatch(), qPrintable(minus.captured(0)));
+        }
+    }
+
     void everyLinkResolves()
     {
         int links = 0;
@@ -291,7 +312,8 @@ private slots:
     void examplesQuoteNoUncheckedNumber()
     {
         QFETCH(QString, page);
-        static const QRegularExpression marked(QStringLiteral("<span\\s+data-q=\"[^\"]+\">[^<]*</span>"));
+        static const QRegularExpression marked(
+            QStringLiteral("<span\\s+data-q=\"[^\"]+\">[^<]*</span>"));
         QString example = exampleOf(HelpPageSource(page));
         example.replace(marked, QStringLiteral(" "));
         const QStringList allowed = helptest::ExampleInputs().value(page);

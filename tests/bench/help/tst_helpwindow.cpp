@@ -80,6 +80,8 @@ private slots:
         QCOMPARE(window->CurrentPage(), HelpStartPage());
         QVERIFY(!window->parentWidget());
         QVERIFY(!window->isModal());
+        // It does not keep the program running once the main window is closed.
+        QVERIFY(!window->testAttribute(Qt::WA_QuitOnClose));
         form->Commands().Action(QStringLiteral("MenuHelpModels"))->trigger();
         QCOMPARE(help->Window(), window);
         QCOMPARE(window->CurrentPage(), QStringLiteral("bench"));
