@@ -1,5 +1,6 @@
 #include "Features.h"
 
+#include "HelpCommands.h"
 #include "OutputCommands.h"
 #include "SecondOrderViews.h"
 #include "SeriesCommand.h"
@@ -23,6 +24,7 @@ constexpr TFeature FeatureTable[] = {
     {"output", &RegisterOutputCommands},
     {"theory", &RegisterTheoryViews},
     {"series", &RegisterSeriesCommands},
+    {"help", [](TCommandRegistry &c) { RegisterHelpCommands(c); }},
 };
 
 } // namespace

@@ -89,6 +89,19 @@ QMenu *TCommandRegistry::Menu(const QString &menu) const
     return found;
 }
 
+QMenu *TCommandRegistry::AddMenu(const QString &title, const QString &afterTitle)
+{
+    QMenuBar *bar = m_window.menuBar();
+    if (QMenu *existing = subMenu(bar->actions(), WithoutMnemonic(title)))
+        return existing;
+    auto *menu = new QMenu(title, bar);
+    QAction *before = nullptr;
+    if (const QMenu *after = afterTitle.isEmpty() ? nullptr : subMenu(bar->actions(), afterTitle))
+        before = nextAction(bar->actions(), after->menuAction());
+    bar->insertMenu(before, menu);
+    return menu;
+}
+
 QAction *TCommandRegistry::Action(const QString &name) const
 {
     return name.isEmpty() ? nullptr : findAction(m_window.menuBar()->actions(), name);

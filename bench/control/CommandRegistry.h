@@ -72,6 +72,9 @@ public:
     // The item named name in the window's menus (nullptr when there is none).
     QAction *Action(const QString &name) const;
     QMenu *Menu(const QString &menu) const;
+    // A menu of the menu bar titled title, right after the one titled afterTitle (at the end
+    // when there is none); the menu already there when one has that title.
+    QMenu *AddMenu(const QString &title, const QString &afterTitle = QString());
     // Binds a command of the window to run: the item, and a tool button named button when one
     // is given (its click triggers the item).
     QAction *Bind(const QString &name, std::function<void()> run);

@@ -5,6 +5,7 @@
 
 #include "BenchController.h"
 #include "CommandRegistry.h"
+#include "Mnemonics.h"
 
 #include <QAction>
 #include <QMainWindow>
@@ -13,6 +14,8 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -198,6 +201,46 @@ private slots:
         QCOMPARE(rows,
                  QStringList({"Файл:A:", "Файл:Икс...:Ctrl+I",
                               "Файл:B:", "Файл:Ещё:", "Файл/Ещё:C:", "Вид:D:"}));
+    }
+
+    void addMenu_data()
+    {
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QStringList>("titles");
+        QTest::newRow("after the first") << "Файл" << QStringList {"Файл", "Справка", "Вид"};
+        QTest::newRow("after the last") << "Вид" << QStringList {"Файл", "Вид", "Справка"};
+        QTest::newRow("no such menu: at the end")
+            << "Правка" << QStringList {"Файл", "Вид", "Справка"};
+        QTest::newRow("no place: at the end") << "" << QStringList {"Файл", "Вид", "Справка"};
+    }
+
+    void addMenu()
+    {
+        QFETCH(QString, after);
+        QFETCH(QStringList, titles);
+        TWindow w;
+        QMenu *help = w.Commands->AddMenu(QStringLiteral("&Справка"), after);
+        QVERIFY(help);
+        // A second request for the same title gives the same menu, also without the mnemonic.
+        QCOMPARE(w.Commands->AddMenu(QStringLiteral("Справка"), QStringLiteral("Файл")), help);
+        QStringList shown;
+        for (QAction *top : w.Window.menuBar()->actions())
+            shown << WithoutMnemonic(top->text());
+        QCOMPARE(shown, titles);
+        QCOMPARE(w.Commands->Menu(QStringLiteral("Справка")), help);
+        // Commands then go into it by its title, and the table lists them under it.
+        TCommand c = command(QStringLiteral("MenuContents"), QStringLiteral("Справка"));
+        c.Keys = {QKeySequence(Qt::Key_F1)};
+        QAction *contents = w.Commands->Add(c);
+        QCOMPARE(help->actions(), QList<QAction *> {contents});
+        QCOMPARE(w.Commands->Action(QStringLiteral("MenuContents")), contents);
+        const QList<TCommandRow> table = w.Commands->Table();
+        const auto row = std::find_if(table.begin(), table.end(), [](const TCommandRow &r) {
+            return r.Name == QLatin1String("MenuContents");
+        });
+        QVERIFY(row != table.end());
+        QCOMPARE(row->MenuPath, QStringList {QStringLiteral("Справка")});
+        QCOMPARE(row->Keys, QList<QKeySequence> {QKeySequence(Qt::Key_F1)});
     }
 
     void windowsCreatedOnDemandOnce()

@@ -245,6 +245,10 @@ private slots:
              {"Авто", "25%", "50%", "75%", "100%", "125%", "150%", "200%", "400%"})
             expected << QStringLiteral("Вид/Масштаб/") + QString::fromUtf8(item);
         expected << QStringLiteral("Вид/Увеличить") << QStringLiteral("Вид/Уменьшить");
+        expected << QStringLiteral("Справка/Содержание")
+                 << QStringLiteral("Справка/Об установке и моделях...")
+                 << QStringLiteral("Справка/Клавиши и мышь") << QStringLiteral("Справка/-")
+                 << QStringLiteral("Справка/О программе");
         expected << QStringLiteral("Выход/Выход");
         QCOMPARE(menuBarItems(form), expected);
 
