@@ -6,7 +6,6 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QTextStream>
@@ -198,7 +197,7 @@ int BatchMain(int argc, char **argv)
     std::unique_ptr<QCoreApplication> app;
     if (BatchNeedsPainting(argc, argv)) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = std::make_unique<QGuiApplication>(argc, argv);
+        app = MakePaintingApplication(argc, argv);
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
