@@ -98,8 +98,8 @@ QMenu *menuHolding(const QAction *action)
     return nullptr;
 }
 
-// "Диаграмма" ▸ "Огибающая отсчётов" after "Вписать": the lowest and highest sample of every
-// column on the screen too.
+// "Диаграмма" ▸ "Огибающая отсчётов" at the end, after a separator: the lowest and highest
+// sample of every column on the screen too.
 void addEnvelopeItem(TDiagramIncrease &window)
 {
     QMenu *menu = window.MenuFit ? menuHolding(window.MenuFit) : nullptr;
@@ -109,9 +109,8 @@ void addEnvelopeItem(TDiagramIncrease &window)
     item->setObjectName(QStringLiteral("MenuEnvelope"));
     item->setCheckable(true);
     item->setChecked(false);
-    const QList<QAction *> actions = menu->actions();
-    const qsizetype at = actions.indexOf(window.MenuFit);
-    menu->insertAction(at + 1 < actions.size() ? actions[at + 1] : nullptr, item);
+    menu->addSeparator();
+    menu->addAction(item);
     TDiagram *diagram = window.Diagram1;
     QObject::connect(item, &QAction::toggled, &window,
                      [diagram](bool on) { diagram->SetEnvelope(on); });

@@ -235,7 +235,8 @@ TExportSettings TFormExport::Settings() const
 {
     TExportSettings e;
     e.Size = TExportSize(ComboBoxSize->currentIndex());
-    e.CustomMm = QSizeF(EditWidth->value(), EditHeight->value());
+    if (e.Size == esCustom)
+        e.CustomMm = QSizeF(EditWidth->value(), EditHeight->value());
     e.FontPoints = std::abs(EditFont->value() - m_plotFontPoints) < 0.05 ? 0.0 : EditFont->value();
     e.Dpi = EditDpi->value();
     e.Transparent = CheckTransparent->isChecked();

@@ -62,11 +62,10 @@ void addFigure(TReportData &d, TDiagram &diagram, const TFigureRun &run, const Q
     diagram.SetSource({run.Number, FigureDataComment(run), caption});
     const QSize size = diagram.size();
     TDiagram *plot = &diagram;
-    d.Plots.push_back(
-        {caption,
-         PlotRangesText(diagram.GetNameX(), diagram.GetXmin(), diagram.GetXmax(),
-                        diagram.GetNameY(), diagram.GetYmin(), diagram.GetYmax()),
-         size, [plot, size](QPainter &p) { plot->RenderPrint(p, size); }});
+    d.Plots.push_back({caption,
+                       PlotRangesText(diagram.GetNameX(), diagram.GetXmin(), diagram.GetXmax(),
+                                      diagram.GetNameY(), diagram.GetYmin(), diagram.GetYmax()),
+                       size, [plot, size](QPainter &p) { plot->RenderPrint(p, size); }});
 }
 
 void loadFigures(const TBatchContext &context, const THistogramPlan &histogram,
@@ -94,8 +93,7 @@ void loadFigures(const TBatchContext &context, const THistogramPlan &histogram,
 
     const TSecondOrderTheory theory = BenchSecondOrderTheory(bench, context.Inputs.Gain);
     const TCorrelationSettings correlation = DefaultCorrelationSettings(period);
-    figures.Correlation
-        = PlanCorrelation(bench.Realization.data(), n, period, correlation, theory);
+    figures.Correlation = PlanCorrelation(bench.Realization.data(), n, period, correlation, theory);
     if (figures.Correlation.Count() >= 2) {
         TDiagram &r = figures.Next();
         LoadSecondOrderFigure(r, figures.Correlation, true);
@@ -142,13 +140,12 @@ TReportData batchReport(const TBatchContext &context, TBatchFigures &figures)
     const THistogramPlan histogram
         = PlanHistogram(bench.Realization.data(), bench.ValidLength(), bench.RmsValue,
                         context.Inputs.Histogram, bench.LawSigma);
-    const TTheoryReport theory
-        = ComputeTheoryReport(bench, context.Inputs.Gain, context.Inputs.Level,
-                              context.Inputs.Interval,
-                              histogram.Law != hlHistogramOnly ? &histogram : nullptr);
-    const TReportMeasurement measured {context.Readings.RmsValue, rms,
-                                       context.Inputs.RmsDecimals, context.Readings.PdfAtLevel,
-                                       ipv, context.Inputs.IpvDecimals, bench.ValidLength()};
+    const TTheoryReport theory = ComputeTheoryReport(
+        bench, context.Inputs.Gain, context.Inputs.Level, context.Inputs.Interval,
+        histogram.Law != hlHistogramOnly ? &histogram : nullptr);
+    const TReportMeasurement measured {context.Readings.RmsValue,   rms, context.Inputs.RmsDecimals,
+                                       context.Readings.PdfAtLevel, ipv, context.Inputs.IpvDecimals,
+                                       bench.ValidLength()};
     d.Results = ReportResultRows(measured, theory);
     d.Moments = ReportMomentRows(theory);
     d.Fit = ReportFitLines(theory);

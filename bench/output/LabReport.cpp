@@ -40,20 +40,21 @@ void seedRows(const TBenchController &bench, std::vector<TReportRow> &rows, QStr
     const QString seedName = tr("Начальное число датчика случайных чисел");
     if (bench.RunCount() == 0) {
         const std::optional<std::uint32_t> seed = bench.Seed();
-        rows.push_back({seedName, seed ? QString::number(*seed)
-                                       : QString::number(Random31Seed())
-                                             + tr(" (от часов при запуске программы)")});
+        rows.push_back(
+            {seedName,
+             seed ? QString::number(*seed)
+                  : QString::number(Random31Seed()) + tr(" (от часов при запуске программы)")});
         return;
     }
     const TRunRecord &run = bench.LastRun();
-    rows.push_back({seedName, QString::number(run.StartSeed)
-                                  + (run.Seed ? tr(" (повторяемое, каждый запуск начинается с него)")
-                                              : tr(" (от часов при запуске программы)"))});
+    rows.push_back({seedName,
+                    QString::number(run.StartSeed)
+                        + (run.Seed ? tr(" (повторяемое, каждый запуск начинается с него)")
+                                    : tr(" (от часов при запуске программы)"))});
     rows.push_back({tr("Запуск с начала работы программы"), QString::number(run.Number)});
     rows.push_back({tr("Чисел датчика до этого запуска"), QString::number(run.DrawsBefore)});
-    const QString file = bench.SetupPath().isEmpty()
-        ? tr("УСТАНОВКА.sblab")
-        : QFileInfo(bench.SetupPath()).fileName();
+    const QString file = bench.SetupPath().isEmpty() ? tr("УСТАНОВКА.sblab")
+                                                     : QFileInfo(bench.SetupPath()).fileName();
     repeat = QStringLiteral("signalbench --batch %1 --seed %2 --skip %3")
                  .arg(file)
                  .arg(run.StartSeed)
@@ -123,10 +124,9 @@ TReportData CollectReport(const TBenchController &form, const TReportTitle &titl
     d.Stale = form.IsStale();
     if (d.Ran && !d.Stale) {
         const TTheoryReport report = CurrentTheoryReport(form);
-        const TReportMeasurement measured {bench.RmsValue,       form.RmsReadingText(),
-                                           form.RmsDecimals(),   bench.PdfAtLevel,
-                                           form.IpvReadingText(), form.IpvDecimals(),
-                                           bench.ValidLength()};
+        const TReportMeasurement measured {
+            bench.RmsValue,        form.RmsReadingText(), form.RmsDecimals(), bench.PdfAtLevel,
+            form.IpvReadingText(), form.IpvDecimals(),    bench.ValidLength()};
         d.Results = ReportResultRows(measured, report);
         d.Moments = ReportMomentRows(report);
         d.Fit = ReportFitLines(report);

@@ -11,8 +11,7 @@
 #include <exception>
 #include <memory>
 
-QByteArray WithDocumentInfo(const QByteArray &bytes, const QString &author,
-                            const QString &subject)
+QByteArray WithDocumentInfo(const QByteArray &bytes, const QString &author, const QString &subject)
 {
     if (bytes.isEmpty() || (author.isEmpty() && subject.isEmpty()))
         return bytes;
@@ -29,8 +28,7 @@ QByteArray WithDocumentInfo(const QByteArray &bytes, const QString &author,
         if (!author.isEmpty())
             info.replaceKey("/Author", QPDFObjectHandle::newUnicodeString(author.toStdString()));
         if (!subject.isEmpty())
-            info.replaceKey("/Subject",
-                            QPDFObjectHandle::newUnicodeString(subject.toStdString()));
+            info.replaceKey("/Subject", QPDFObjectHandle::newUnicodeString(subject.toStdString()));
         QPDFWriter writer(pdf);
         writer.setOutputMemory();
         writer.write();

@@ -92,10 +92,7 @@ public:
     }
 
     // Kept with what follows it on one page.
-    void Heading(const QString &text)
-    {
-        m_heading = text;
-    }
+    void Heading(const QString &text) { m_heading = text; }
 
     void Paragraph(const QString &text, bool italic = false, double points = 11)
     {
@@ -155,7 +152,8 @@ public:
         const QFont captionFont = reportFont(11);
         const QFont noteFont = reportFont(10, false, true);
         const double captionHeight = textHeight(caption, captionFont, Qt::AlignHCenter);
-        const double noteHeight = note.isEmpty() ? 0.0 : textHeight(note, noteFont, Qt::AlignHCenter);
+        const double noteHeight
+            = note.isEmpty() ? 0.0 : textHeight(note, noteFont, Qt::AlignHCenter);
         place(h + mm(2) + captionHeight + noteHeight + mm(2));
         if (!m_measuring) {
             m_p.save();
@@ -265,9 +263,10 @@ private:
         m_p.setFont(cellFont(header));
         double h = 0.0;
         for (std::size_t c = 0; c < columns.Shares.size() && c < std::size_t(cells.size()); ++c)
-            h = std::max(h, m_p.boundingRect(QRectF(0, 0, cellWidth(columns, c) - mm(2), 1e6),
-                                             Qt::TextWordWrap, cells[qsizetype(c)])
-                                .height());
+            h = std::max(h,
+                         m_p.boundingRect(QRectF(0, 0, cellWidth(columns, c) - mm(2), 1e6),
+                                          Qt::TextWordWrap, cells[qsizetype(c)])
+                             .height());
         return h + mm(2);
     }
 
@@ -354,12 +353,11 @@ void resultsSection(TReportWriter &w, const TReportData &d)
                                   Qt::AlignRight, Qt::AlignRight, Qt::AlignHCenter}};
     std::vector<QStringList> rows;
     for (const TReportResultRow &r : d.Results)
-        rows.push_back({r.Quantity, r.Measured, r.Theory, r.Difference, r.Relative, r.ExpectedSd,
-                        r.Within});
+        rows.push_back(
+            {r.Quantity, r.Measured, r.Theory, r.Difference, r.Relative, r.ExpectedSd, r.Within});
     w.Table(results,
             {tr("Величина"), tr("Измерено"), tr("Теория"), tr("Разность"),
-             tr("Относительная разность, %"), tr("Ожидаемое СКО показания"),
-             tr("В пределах 2σ")},
+             tr("Относительная разность, %"), tr("Ожидаемое СКО показания"), tr("В пределах 2σ")},
             rows);
     if (!d.Moments.empty()) {
         w.Heading(tr("Отсчёты реализации"));
@@ -395,8 +393,8 @@ void figuresSection(TReportWriter &w, const TReportData &d)
         return;
     }
     for (const TReportPlot &plot : d.Plots)
-        w.Picture(plot.Size, plot.Paint,
-                  tr("Рисунок %1 — %2").arg(figure++).arg(plot.Caption), plot.Ranges);
+        w.Picture(plot.Size, plot.Paint, tr("Рисунок %1 — %2").arg(figure++).arg(plot.Caption),
+                  plot.Ranges);
     if (d.Plots.empty() && d.PlotsLeftOut.isEmpty())
         w.Paragraph(tr("После последнего запуска графики не открывались."), true);
     for (const QString &line : d.PlotsLeftOut)

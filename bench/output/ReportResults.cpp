@@ -42,8 +42,8 @@ TReportResultRow compared(const QString &quantity, const QString &shown, double 
     row.Measured = shown;
     row.Theory = reading(decimals, theory);
     row.Difference = ReportNumber(difference, 3);
-    row.Relative = theory != 0.0 ? ReportNumber(100.0 * difference / theory, 3)
-                                 : QStringLiteral("—");
+    row.Relative
+        = theory != 0.0 ? ReportNumber(100.0 * difference / theory, 3) : QStringLiteral("—");
     row.ExpectedSd = ReportNumber(sd, 3);
     // A reading that cannot scatter agrees only with its theory itself (to rounding).
     const double tolerance = sd > 0.0 ? 2.0 * sd : 1e-9 * std::max(1.0, std::abs(theory));
@@ -69,8 +69,8 @@ QString ReportNumber(double v, int digits)
     if (v == 0.0)
         return QStringLiteral("0");
     char buffer[64];
-    const auto r = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general,
-                                 digits);
+    const auto r
+        = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, digits);
     QString s = QString::fromLatin1(buffer, qsizetype(r.ptr - buffer));
     // The exponent form as a power of ten.
     const qsizetype e = s.indexOf(QLatin1Char('e'));
@@ -91,8 +91,7 @@ double IpvReadingSd(const TBenchTheory &theory, double level, double window, int
     return std::sqrt(p * (1.0 - p) / (samples - 1)) / window;
 }
 
-std::vector<TReportResultRow> ReportResultRows(const TReportMeasurement &m,
-                                               const TTheoryReport &t)
+std::vector<TReportResultRow> ReportResultRows(const TReportMeasurement &m, const TTheoryReport &t)
 {
     const double pdfSd = IpvReadingSd(t.Theory, t.Level, t.Interval, m.Samples);
     return {
@@ -131,12 +130,11 @@ QStringList ReportFitLines(const TTheoryReport &t)
                           .arg(chi.Dof);
     chiLine += chi.Dof >= 1 ? tr(", p\u00A0=\u00A0%1.").arg(ReportNumber(chi.P, 3))
                             : tr(", p не определено.");
-    const QString ksLine = tr("Критерий Колмогорова–Смирнова к точному закону установки: "
-                              "D\u00A0=\u00A0%1, p\u00A0=\u00A0%2.")
-                               .arg(ReportNumber(t.Kolmogorov.Distance, 3),
-                                    ReportNumber(t.Kolmogorov.P, 3));
-    return {chiLine, ksLine,
-            tr("Значения p вычислены в предположении независимых отсчётов.")};
+    const QString ksLine
+        = tr("Критерий Колмогорова–Смирнова к точному закону установки: "
+             "D\u00A0=\u00A0%1, p\u00A0=\u00A0%2.")
+              .arg(ReportNumber(t.Kolmogorov.Distance, 3), ReportNumber(t.Kolmogorov.P, 3));
+    return {chiLine, ksLine, tr("Значения p вычислены в предположении независимых отсчётов.")};
 }
 
 QString GeneratorReportText(int index, const TGeneratorSetup &g)

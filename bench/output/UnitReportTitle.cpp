@@ -113,7 +113,7 @@ TFormReportTitle::TFormReportTitle(const TReportTitle &initial, QWidget *parent)
 
 TReportTitle TFormReportTitle::Title() const
 {
-    return {{EditStudent->text().trimmed(), EditGroup->text().trimmed(),
-             EditTeacher->text().trimmed()},
-            EditConclusions->toPlainText().trimmed()};
+    return {
+        {EditStudent->text().trimmed(), EditGroup->text().trimmed(), EditTeacher->text().trimmed()},
+        EditConclusions->toPlainText().trimmed()};
 }

@@ -51,8 +51,8 @@ TEST(SeriesTable, ShortestNumbersOfRandomDoubles)
         ASSERT_EQ(back, v) << text;
         // Never longer than the 17 significant digits that always read back.
         char longer[64];
-        const auto r = std::to_chars(longer, longer + sizeof longer, v,
-                                     std::chars_format::general, 17);
+        const auto r
+            = std::to_chars(longer, longer + sizeof longer, v, std::chars_format::general, 17);
         ASSERT_LE(text.size(), std::size_t(r.ptr - longer)) << text;
     }
 }

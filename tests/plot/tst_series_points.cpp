@@ -50,8 +50,7 @@ TEST(Envelope, KeepsEveryColumnsExtremes)
         for (double &v : y)
             v = (random.Next() - 0.5) * 10.0 + (random.Next() < 0.001 ? 50.0 : 0.0);
         const double x0 = -3.0, step = 0.005;
-        const TColumnGrid grid {x0 + row.start * step, row.span * step / row.columns,
-                                row.columns};
+        const TColumnGrid grid {x0 + row.start * step, row.span * step / row.columns, row.columns};
         const std::vector<int> picked = EnvelopeSamples(y.data(), row.samples, x0, step, grid);
         ASSERT_TRUE(std::is_sorted(picked.begin(), picked.end()));
         ASSERT_EQ(std::adjacent_find(picked.begin(), picked.end()), picked.end());
