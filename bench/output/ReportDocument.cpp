@@ -100,12 +100,35 @@ public:
         space(mm(1.5));
     }
 
+    // A command line on a line of its own, never broken (a shell must get it whole): smaller
+    // where it would not fit.
+    void Command(const QString &text)
+    {
+        QFont font(QStringLiteral("Liberation Mono"));
+        font.setPointSizeF(9);
+        m_p.setFont(font);
+        const double width = m_p.boundingRect(QRectF(0, 0, 1e6, 1e6), Qt::TextSingleLine, text)
+                                 .width();
+        if (width > m_width)
+            font.setPointSizeF(std::max(5.0, 9.0 * m_width / width));
+        m_p.setFont(font);
+        const double h
+            = m_p.boundingRect(QRectF(0, 0, 1e6, 1e6), Qt::TextSingleLine, text).height();
+        place(h);
+        if (!m_measuring) {
+            m_p.setFont(font);
+            m_p.setPen(Qt::black);
+            m_p.drawText(QRectF(0, m_y, m_width, h), Qt::TextSingleLine | Qt::AlignLeft, text);
+        }
+        m_y += h + mm(1.5);
+    }
+
     // The name in the left column, the value in the right one; both wrap.
     void Row(const QString &name, const QString &value)
     {
         const QFont font = reportFont(11);
         m_p.setFont(font);
-        const double split = m_width * 0.45;
+        const double split = m_width * 0.5;
         const QRectF nameBox
             = m_p.boundingRect(QRectF(0, 0, split - mm(3), 1e6), Qt::TextWordWrap, name);
         const QRectF valueBox
@@ -333,8 +356,10 @@ void benchSection(TReportWriter &w, const TReportData &d)
         w.Paragraph(description);
     for (const TReportRow &row : d.Settings)
         w.Row(row.Name, row.Value);
-    if (!d.Repeat.isEmpty())
-        w.Paragraph(tr("Повторить этот запуск в пакетном режиме: ") + d.Repeat, false, 10);
+    if (!d.Repeat.isEmpty()) {
+        w.Paragraph(tr("Повторить этот запуск в пакетном режиме:"), false, 10);
+        w.Command(d.Repeat);
+    }
 }
 
 void resultsSection(TReportWriter &w, const TReportData &d)

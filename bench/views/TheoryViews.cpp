@@ -289,6 +289,8 @@ void ShowStatistics(TBenchController &form, QWidget *owner)
         const double pdf = EstimatePdfAtLevel(bench.Realization.data(), bench.ValidLength(),
                                               form.Interval(), form.Level());
         window.Load(report, bench.RmsValue, pdf);
+        const TRunRecord &run = form.LastRun();
+        window.ShowRun(run.Number, run.StartSeed, run.DrawsBefore);
     }
     if (const TStatisticsHook &hook = statisticsHook())
         hook(window);
