@@ -321,6 +321,8 @@ private:
     void vectorDiscret(TKeeper *keeper);
     void vectorHistogram(TKeeper *keeper);
     void vectorLegend();
+    // How much of a legend box at (left, top) the shown series would cover, by probes.
+    int legendCover(double left, double top, double width, double height);
     void vectorCurve(const std::vector<TPlotPoint> &points, const TVectorPen &pen);
     TVectorPen lookPen(const TKeeper *keeper) const;
     // The points (argument, value) of an analog series across the columns: the envelope of a

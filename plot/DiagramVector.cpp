@@ -49,6 +49,9 @@ TVectorPen TDiagram::lookPen(const TKeeper *keeper) const
     case klEstimate:
         break;
     }
+    // Bars share their sides: a thinner pen keeps narrow bars apart.
+    if (keeper->GetType() == kpHistogram)
+        return {own, 1.0, {}};
     return {own, double(std::max(1, keeper->GetPenWidth())), {}};
 }
 
@@ -296,6 +299,36 @@ void TDiagram::vectorHistogram(TKeeper *keeper)
     vectorCurve(points, pen);
 }
 
+int TDiagram::legendCover(double left, double top, double width, double height)
+{
+    constexpr int Probes = 48;
+    int cover = 0;
+    const double bottom = top + height;
+    const double z = MathToPhisYF(0.0);
+    for (TKeeper *k = &m_base; k; k = k->GetNext()) {
+        if (!k->GetShow())
+            continue;
+        for (int i = 0; i <= Probes; ++i) {
+            const double x = PhisToMathXF(left + width * i / Probes);
+            if (k->GetDataOnly() && (x < k->GetXmin() || x > k->GetXmax()))
+                continue;
+            if (k->GetType() == kpHistogram) {
+                const double h = k->GetStep();
+                const int n = h > 0.0 ? int(std::lround((x - k->GetXmin()) / h)) : 0;
+                if (n < 0 || n >= k->GetCount())
+                    continue;
+                // A bar covers the rows from its base to its top.
+                const double r = MathToPhisYF(k->GetDiscretValue(n));
+                cover += std::min(r, z) <= bottom && std::max(r, z) >= top ? 1 : 0;
+            } else if (k->GetType() == kpAnalog || k->GetType() == kpAnalogPeriodic) {
+                const double r = MathToPhisYF(k->GetAnalogValue(x));
+                cover += top <= r && r <= bottom ? 1 : 0;
+            }
+        }
+    }
+    return cover;
+}
+
 void TDiagram::vectorLegend()
 {
     struct TEntry
@@ -310,10 +343,13 @@ void TDiagram::vectorLegend()
     // One series needs no legend.
     if (entries.size() < 2)
         return;
-    m_canvas.SetFont(FontNet);
+    // A little smaller than the labels, so that it hides less of the curves.
+    TFont font = FontNet;
+    font.Font.setPointSizeF(0.85 * FontNet.PointSize());
+    m_canvas.SetFont(font);
     const double lineHeight = m_canvas.TextHeight(QStringLiteral("0"));
     const double pad = 0.4 * lineHeight;
-    const double sample = 2.5 * lineHeight;
+    const double sample = 2.2 * lineHeight;
     double textWidth = 0.0;
     for (const TEntry &e : entries)
         textWidth = std::max(textWidth, double(m_canvas.TextWidth(e.text)));
@@ -321,8 +357,22 @@ void TDiagram::vectorLegend()
     const double height = 2 * pad + lineHeight * double(entries.size());
     if (width + 2 * pad > w_out || height + 2 * pad > h_out)
         return;
-    const double right = x0_out + w_out - pad, top = y0_out + pad;
-    const double left = right - width;
+    // The corner where the series cover least of the box: top right, top left, bottom right,
+    // bottom left, in this order when they cover as much.
+    const double corners[4][2] = {{x0_out + w_out - pad - width, y0_out + pad},
+                                  {x0_out + pad, y0_out + pad},
+                                  {x0_out + w_out - pad - width, y0_out + h_out - pad - height},
+                                  {x0_out + pad, y0_out + h_out - pad - height}};
+    int best = 0, bestCover = -1;
+    for (int i = 0; i < 4; ++i) {
+        const int cover = legendCover(corners[i][0], corners[i][1], width, height);
+        if (bestCover < 0 || cover < bestCover) {
+            best = i;
+            bestCover = cover;
+        }
+    }
+    const double left = corners[best][0], top = corners[best][1];
+    const double right = left + width;
     if (!m_printStyle.Transparent) {
         m_canvas.Brush.Color = clWhite;
         m_canvas.Painter()->fillRect(QRectF(left, top, width, height), QColor(Qt::white));

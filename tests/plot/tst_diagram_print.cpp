@@ -434,7 +434,7 @@ private slots:
         QCOMPARE(strokeOf(QStringLiteral("9,3,1.5,3")),
                  colour ? QStringLiteral("#00b000") : QStringLiteral("#606060"));
         const bool barsSolid = std::any_of(lines.begin(), lines.end(), [&](const TSvgLine &l) {
-            return l.dashes.isEmpty() && std::abs(l.width - 2.0) < 1e-6
+            return l.dashes.isEmpty() && std::abs(l.width - 1.0) < 1e-6
                 && l.stroke == (colour ? QStringLiteral("#0000ff") : QStringLiteral("#000000"));
         });
         QVERIFY(barsSolid);
