@@ -10,8 +10,8 @@
 #include <QVBoxLayout>
 
 #include <charconv>
-#include <utility>
 #include <cmath>
+#include <utility>
 
 TFormStatistics::TFormStatistics(QWidget *parent)
     : QDialog(parent)

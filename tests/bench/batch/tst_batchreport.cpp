@@ -55,14 +55,14 @@ private slots:
         QProcess p;
         p.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
         QVERIFY(p.waitForFinished(60000));
-        const QString text
-            = QString::fromUtf8(p.readAllStandardOutput())
-                  .replace(QRegularExpression(QStringLiteral("[ \\t\\r\\n\\f]+")),
-                           QStringLiteral(" "));
+        const QString text = QString::fromUtf8(p.readAllStandardOutput())
+                                 .replace(QRegularExpression(QStringLiteral("[ \\t\\r\\n\\f]+")),
+                                          QStringLiteral(" "));
         const QString rms = json.value(QStringLiteral("rms_reading")).toString();
         const QString ipv = json.value(QStringLiteral("ipv_reading")).toString();
         for (const QString &expected :
-             {QStringLiteral("Лабораторная работа 1, вариант 3"), QStringLiteral("Задание"),
+             {QStringLiteral("Лабораторная работа 1, вариант 3"),
+              QStringLiteral("Задание"),
               QStringLiteral("Измерьте СКО суммы"),
               QStringLiteral("Генератор Г1: гармонический сигнал, амплитуда 1 мВ, частота 1 кГц, "
                              "случайная начальная фаза"),
@@ -77,9 +77,11 @@ private slots:
               QStringLiteral("нормальный закон, σ = "),
               QStringLiteral("Рисунок 4 — Корреляционная функция, смещённая оценка"),
               QStringLiteral("Рисунок 5 — Спектральная плотность мощности, оценка Уэлча"),
-              QStringLiteral("оценка"), QStringLiteral("теория"),
+              QStringLiteral("оценка"),
+              QStringLiteral("теория"),
               QStringLiteral("Критерий χ² гистограммы к нормальному закону"),
-              QStringLiteral("Критерий Колмогорова–Смирнова"), QStringLiteral("Выводы")})
+              QStringLiteral("Критерий Колмогорова–Смирнова"),
+              QStringLiteral("Выводы")})
             QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" in ") + text));
         QVERIFY(!text.contains(QStringLiteral("Рисунок 6")));
         // The theory beside the readings is the one the batch prints.
@@ -108,11 +110,11 @@ private slots:
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
         QString out, err;
-        QCOMPARE(runBatch({QStringLiteral("--batch"), example("gauss.sblab"),
-                           QStringLiteral("--skip"), QStringLiteral("123456"),
-                           QStringLiteral("--report"), pdf},
-                          out, err),
-                 int(beDone));
+        QCOMPARE(
+            runBatch({QStringLiteral("--batch"), example("gauss.sblab"), QStringLiteral("--skip"),
+                      QStringLiteral("123456"), QStringLiteral("--report"), pdf},
+                     out, err),
+            int(beDone));
         QProcess p;
         p.start(pdftotext, {pdf, QStringLiteral("-")});
         QVERIFY(p.waitForFinished(60000));

@@ -13,11 +13,11 @@
 #include "Messages.h"
 #include "ReportResults.h"
 #include "SaveFile.h"
-#include "SetupCommands.h"
 #include "Setup.h"
+#include "SetupCommands.h"
 #include "SetupFile.h"
-#include "TheoryViews.h"
 #include "TheoryReport.h"
+#include "TheoryViews.h"
 #include "UnitGenerator.h"
 #include "UnitReportTitle.h"
 #include "Views.h"
@@ -67,8 +67,8 @@ QString pdfWords(const QString &file)
 
 int pageCount(const QString &file)
 {
-    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)"))
-                                          .match(runTool("pdfinfo", {file}));
+    const QRegularExpressionMatch m
+        = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(runTool("pdfinfo", {file}));
     return m.hasMatch() ? m.captured(1).toInt() : 0;
 }
 
@@ -76,8 +76,8 @@ int pageCount(const QString &file)
 long long ink(const QString &file, const QString &folder)
 {
     const QString prefix = QDir(folder).filePath(QFileInfo(file).baseName());
-    runTool("pdftoppm", {QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-png"), file,
-                         prefix});
+    runTool("pdftoppm",
+            {QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-png"), file, prefix});
     long long dark = 0;
     for (const QFileInfo &page : QDir(folder).entryInfoList(
              {QFileInfo(file).baseName() + QStringLiteral("-*.png")}, QDir::Files)) {
@@ -288,8 +288,8 @@ private slots:
         const QString name = writeReport(title);
         QVERIFY(!name.isEmpty());
         const QString info = runTool("pdfinfo", {name});
-        QVERIFY2(info.contains(QRegularExpression(
-                     QStringLiteral("Creator:\\s+signalbench ") + QStringLiteral(SIGNALBENCH_VERSION_TEXT))),
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Creator:\\s+signalbench ")
+                                                  + QStringLiteral(SIGNALBENCH_VERSION_TEXT))),
                  qPrintable(info));
         QVERIFY(info.contains(QRegularExpression(QStringLiteral("Author:\\s+Иванов И. И."))));
         QVERIFY(info.contains(
@@ -303,7 +303,8 @@ private slots:
             QVERIFY2(line.contains(QRegularExpression(QStringLiteral("\\byes\\b"))),
                      qPrintable(line));
 
-        const QString raw = runTool("pdftotext", {QStringLiteral("-layout"), name, QStringLiteral("-")});
+        const QString raw
+            = runTool("pdftotext", {QStringLiteral("-layout"), name, QStringLiteral("-")});
         const QString text = words(raw);
         // "случайная" in Cyrillic: the Latin "c" of the generator dialog's text is not here.
         QVERIFY(text.contains(QStringLiteral("случайная начальная фаза")));
@@ -332,9 +333,9 @@ private slots:
         QVERIFY(pages >= 2);
         for (int page = 1; page <= pages; ++page) {
             const QString pageText = words(runTool(
-                "pdftotext", {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
-                              QString::number(page), QStringLiteral("-layout"), name,
-                              QStringLiteral("-")}));
+                "pdftotext",
+                {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                 QString::number(page), QStringLiteral("-layout"), name, QStringLiteral("-")}));
             QVERIFY2(pageText.contains(QStringLiteral("стр. %1 из %2").arg(page).arg(pages)),
                      qPrintable(pageText));
         }
@@ -356,12 +357,13 @@ private slots:
                                       QStringLiteral("Лабораторная установка"),
                                       QStringLiteral("Результаты измерений"),
                                       QStringLiteral("Отсчёты реализации"),
-                                      QStringLiteral("Рисунки"), QStringLiteral("Выводы")};
+                                      QStringLiteral("Рисунки"),
+                                      QStringLiteral("Выводы")};
         for (int page = 1; page <= pageCount(name); ++page) {
             QStringList lines
-                = runTool("pdftotext", {QStringLiteral("-f"), QString::number(page),
-                                        QStringLiteral("-l"), QString::number(page), name,
-                                        QStringLiteral("-")})
+                = runTool("pdftotext",
+                          {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                           QString::number(page), name, QStringLiteral("-")})
                       .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
             lines.removeIf([](const QString &l) {
                 return l.trimmed().isEmpty() || l.trimmed().startsWith(QStringLiteral("стр. "));
@@ -406,8 +408,8 @@ private slots:
         openExample("gauss.sblab");
         form->RunBench();
         const TTheoryReport report = CurrentTheoryReport(form->Controller());
-        const double sd
-            = IpvReadingSd(report.Theory, report.Level, report.Interval, form->Bench().ValidLength());
+        const double sd = IpvReadingSd(report.Theory, report.Level, report.Interval,
+                                       form->Bench().ValidLength());
         const double p = report.ExpectedPdf * report.Interval;
         QVERIFY(sd > 0.0);
         QCOMPARE(sd, std::sqrt(p * (1 - p) / (form->Bench().ValidLength() - 1)) / report.Interval);

@@ -237,10 +237,9 @@ private slots:
         // The ИПВ row's name wraps in its cell; its numbers stand together.
         const qsizetype ipvRow = text.indexOf(QStringLiteral("Показание ИПВ"));
         QVERIFY(ipvRow >= 0);
-        QVERIFY2(text.indexOf(form->Label2->text() + QLatin1Char(' ') + ipvTheory + QLatin1Char(' '),
-                              ipvRow)
-                     > ipvRow,
-                 qPrintable(text));
+        const QString ipvNumbers
+            = form->Label2->text() + QLatin1Char(' ') + ipvTheory + QLatin1Char(' ');
+        QVERIFY2(text.indexOf(ipvNumbers, ipvRow) > ipvRow, qPrintable(text));
     }
 
     // The open setup's title and task head the report; its seed is the one the runs take.
