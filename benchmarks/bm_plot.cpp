@@ -1,6 +1,10 @@
 // Redraw of the oscilloscope plot: a realization of 100000 samples on a 1900 x 1000 plot,
-// with its series and without (what a held stepper redraws).
+// with its series and without (what a held stepper redraws), with the screen's envelope; and
+// its export as SVG and as PDF at 600 dots per inch, every sample's extreme drawn.
 #include "Diagram.h"
+#include "PictureExport.h"
+
+#include <QPainter>
 
 #include <benchmark/benchmark.h>
 
@@ -67,5 +71,35 @@ void BM_ShowDiagramNoSeries(benchmark::State &state)
         d.ShowDiagram();
 }
 BENCHMARK(BM_ShowDiagramNoSeries)->Unit(benchmark::kMillisecond);
+
+void BM_ShowDiagramEnvelope(benchmark::State &state)
+{
+    const std::vector<double> samples = noisySignal(100000);
+    TDiagram d;
+    prepare(d, samples);
+    d.SetEnvelope(true);
+    for (auto _ : state)
+        d.ShowDiagram();
+}
+BENCHMARK(BM_ShowDiagramEnvelope)->Unit(benchmark::kMillisecond);
+
+// Arg: the format (0 SVG, 1 PDF at 600 dots per inch); the counter is the file's size.
+void BM_ExportOscilloscope(benchmark::State &state)
+{
+    const std::vector<double> samples = noisySignal(100000);
+    TDiagram d;
+    prepare(d, samples);
+    const QSize size = d.size();
+    const bool pdf = state.range(0) == 1;
+    qsizetype bytes = 0;
+    for (auto _ : state) {
+        bytes = RenderPictureFile(
+                    pdf ? pfPdf : pfSvg, size, [&d, size](QPainter &p) { d.RenderPrint(p, size); },
+                    {}, TPictureOptions {pdf ? 600 : 96, false})
+                    .size();
+    }
+    state.counters["kib"] = double(bytes) / 1024.0;
+}
+BENCHMARK(BM_ExportOscilloscope)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -15,7 +15,7 @@ if(NOT count EQUAL 1)
 endif()
 execute_process(COMMAND ${DPKG_DEB} -f ${debs} Depends OUTPUT_VARIABLE depends)
 foreach(dep libqt6core6 libqt6gui6 libqt6widgets6 libqt6concurrent6 qt6-qpa-plugins fonts-liberation
-        shared-mime-info)
+        libqpdf29 shared-mime-info)
     if(NOT depends MATCHES "${dep}")
         message(FATAL_ERROR "package does not depend on ${dep}: ${depends}")
     endif()

@@ -282,13 +282,15 @@ int TCanvas::TextHeight(const QString &text) const
 void TCanvas::TextOut(int x, int y, const QString &text)
 {
     if (m_painter) {
-        FillRect(x, y, x + TextWidth(text), y + TextHeight(text));
+        if (TextCells)
+            FillRect(x, y, x + TextWidth(text), y + TextHeight(text));
         vectorText(x, y + metrics().ascent(), text);
         return;
     }
     if (!m_image || m_image->isNull())
         return;
-    FillRect(x, y, x + TextWidth(text), y + TextHeight(text));
+    if (TextCells)
+        FillRect(x, y, x + TextWidth(text), y + TextHeight(text));
     QPainter p(m_image);
     p.setFont(m_font.Font);
     p.setPen(QColor(ToQRgb(m_font.Color)));

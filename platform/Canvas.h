@@ -10,6 +10,7 @@
 #include <QColor>
 #include <QFont>
 #include <QPoint>
+#include <QPointF>
 #include <QRect>
 #include <QString>
 
@@ -33,6 +34,16 @@ struct TPen
     int Width = 1;
     TPenMode Mode = pmCopy;
     bool operator==(const TPen &other) const = default;
+};
+
+// A pen of the vector path alone: any width in picture pixels and a dash pattern in widths
+// (dash, gap, dash, gap, …; empty: solid). Its lines take coordinates between the pixels.
+struct TVectorPen
+{
+    TColor Color = clBlack;
+    double Width = 1.0;
+    std::vector<double> Dashes;
+    bool operator==(const TVectorPen &other) const = default;
 };
 
 struct TBrush
@@ -100,6 +111,16 @@ public:
     // Copies a bitmap with its top left corner at (x, y).
     void Draw(int x, int y, const QImage &bitmap);
 
+    // The vector path's own calls, which take coordinates between the pixels (a pixel (x, y)
+    // is the unit square at (x, y)); over a QImage they draw nothing. A polyline through the
+    // points with the pen, one path, its dashes running on along it.
+    void PolylineF(const std::vector<QPointF> &points, const TVectorPen &pen);
+    // Text with its top left corner at (x, y), on a cell filled with the brush colour while
+    // TextCells is on.
+    void TextOutF(double x, double y, const QString &text);
+    // Off: texts of either path are drawn without their cell (a transparent picture).
+    bool TextCells = true;
+
 private:
     const QFontMetrics &metrics() const;
     // The vector path: a run of connected LineTo calls with one pen is kept as one polyline,
@@ -108,7 +129,7 @@ private:
     void flushPath();
     void vectorSegment(QPoint from, QPoint to, const TPen &pen);
     void vectorEllipse(const QRect &box);
-    void vectorText(int x, int baseline, const QString &text);
+    void vectorText(double x, double baseline, const QString &text);
 
     QImage *m_image = nullptr;
     QPainter *m_painter = nullptr;

@@ -107,7 +107,34 @@ void TCanvas::vectorEllipse(const QRect &box)
     m_painter->setBrush(Qt::NoBrush);
 }
 
-void TCanvas::vectorText(int x, int baseline, const QString &text)
+void TCanvas::PolylineF(const std::vector<QPointF> &points, const TVectorPen &pen)
+{
+    if (!m_painter || points.size() < 2)
+        return;
+    flushPath();
+    QPen p {QColor(ToQRgb(pen.Color))};
+    p.setWidthF(pen.Width > 0.0 ? pen.Width : 1.0);
+    p.setCapStyle(Qt::FlatCap);
+    p.setJoinStyle(Qt::RoundJoin);
+    if (!pen.Dashes.empty())
+        p.setDashPattern(QList<qreal>(pen.Dashes.begin(), pen.Dashes.end()));
+    m_painter->setPen(p);
+    m_painter->setBrush(Qt::NoBrush);
+    m_painter->drawPolyline(points.data(), int(points.size()));
+}
+
+void TCanvas::TextOutF(double x, double y, const QString &text)
+{
+    if (!m_painter)
+        return;
+    flushPath();
+    if (TextCells)
+        m_painter->fillRect(QRectF(x, y, TextWidth(text), TextHeight(text)),
+                            QColor(ToQRgb(Brush.Color)));
+    vectorText(x, y + metrics().ascent(), text);
+}
+
+void TCanvas::vectorText(double x, double baseline, const QString &text)
 {
     // The layout measured the text at 96 dots per inch; a font given in points is sized for
     // that resolution whatever the device's, so the text fills the cell that was measured.

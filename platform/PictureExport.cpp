@@ -12,6 +12,7 @@
 #include <QPdfWriter>
 #include <QSvgGenerator>
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -33,15 +34,23 @@ QString extensionOf(TPictureFormat format)
     return QStringLiteral(".png");
 }
 
-QByteArray renderPng(QSize size, int scale, const TPicturePainter &paint)
+// The largest PNG made, in pixels: beyond it the file is refused rather than the memory.
+constexpr double MaxPngPixels = 400e6;
+
+QByteArray renderPng(QSize size, double dpi, bool transparent, const TPicturePainter &paint)
 {
-    QImage image(size * scale, QImage::Format_RGB32);
+    const double scale = dpi / ScreenDpi;
+    const QSize pixels(std::max(1, int(std::lround(size.width() * scale))),
+                       std::max(1, int(std::lround(size.height() * scale))));
+    if (double(pixels.width()) * pixels.height() > MaxPngPixels)
+        return {};
+    QImage image(pixels, transparent ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     if (image.isNull())
         return {};
-    const int dotsPerMeter = int(std::lround(ScreenDpi * scale / 0.0254));
+    const int dotsPerMeter = int(std::lround(dpi / 0.0254));
     image.setDotsPerMeterX(dotsPerMeter);
     image.setDotsPerMeterY(dotsPerMeter);
-    image.fill(Qt::white);
+    image.fill(transparent ? Qt::transparent : Qt::white);
     {
         QPainter painter(&image);
         painter.scale(scale, scale);
@@ -74,14 +83,14 @@ QByteArray renderSvg(QSize size, const TPicturePainter &paint, const QString &ti
     return bytes;
 }
 
-QByteArray renderPdf(QSize size, const TPicturePainter &paint, const QString &title)
+QByteArray renderPdf(QSize size, int dpi, const TPicturePainter &paint, const QString &title)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QPdfWriter pdf(&buffer);
     pdf.setTitle(title);
-    pdf.setResolution(int(ScreenDpi));
+    pdf.setResolution(dpi);
     const QSizeF points(size.width() * 72.0 / ScreenDpi, size.height() * 72.0 / ScreenDpi);
     pdf.setPageLayout(
         QPageLayout(QPageSize(points, QPageSize::Point, QString(), QPageSize::ExactMatch),
@@ -89,6 +98,7 @@ QByteArray renderPdf(QSize size, const TPicturePainter &paint, const QString &ti
     QPainter painter;
     if (!painter.begin(&pdf))
         return {};
+    painter.scale(dpi / ScreenDpi, dpi / ScreenDpi);
     paint(painter);
     painter.end();
     return bytes;
@@ -127,20 +137,21 @@ std::optional<TPictureChoice> RunPictureSaveDialog(QWidget *owner, const QString
 }
 
 QByteArray RenderPictureFile(TPictureFormat format, QSize size, const TPicturePainter &paint,
-                             const QString &title)
+                             const QString &title, const TPictureOptions &options)
 {
     if (size.isEmpty() || !paint)
         return {};
+    const int dpi = std::clamp(options.Dpi, 24, 2400);
     try {
         switch (format) {
         case pfPng:
-            return renderPng(size, 1, paint);
+            return renderPng(size, dpi, options.Transparent, paint);
         case pfPng2x:
-            return renderPng(size, 2, paint);
+            return renderPng(size, 2.0 * dpi, options.Transparent, paint);
         case pfSvg:
             return renderSvg(size, paint, title);
         case pfPdf:
-            return renderPdf(size, paint, title);
+            return renderPdf(size, dpi, paint, title);
         }
     } catch (const std::bad_alloc &) {
     }
@@ -148,7 +159,8 @@ QByteArray RenderPictureFile(TPictureFormat format, QSize size, const TPicturePa
 }
 
 bool SavePictureFile(const TPictureChoice &choice, QSize size, const TPicturePainter &paint,
-                     const QString &title)
+                     const QString &title, const TPictureOptions &options)
 {
-    return WriteWholeFile(RenderPictureFile(choice.Format, size, paint, title), choice.Name);
+    return WriteWholeFile(RenderPictureFile(choice.Format, size, paint, title, options),
+                          choice.Name);
 }

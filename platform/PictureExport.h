@@ -25,6 +25,16 @@ struct TPictureChoice
 
 using TPicturePainter = std::function<void(QPainter &painter)>;
 
+// The resolution of PNG and PDF files (the picture is laid out at 96 dots per inch and drawn
+// at this one: PNG pixels, the columns of a PDF's curves; the 2× PNG takes twice it), and a PNG
+// with no background (the picture then paints none of its own either).
+struct TPictureOptions
+{
+    int Dpi = 96;
+    bool Transparent = false;
+    bool operator==(const TPictureOptions &other) const = default;
+};
+
 // The filters of the picture save dialog, in the order of TPictureFormat.
 QStringList PictureFilters();
 
@@ -41,8 +51,8 @@ std::optional<TPictureChoice> RunPictureSaveDialog(QWidget *owner, const QString
 // for 2×, 192 dots per inch on white; SVG and PDF take the size at 96 dots per inch. Empty when
 // the picture cannot be made (an empty size, an image too large for memory).
 QByteArray RenderPictureFile(TPictureFormat format, QSize size, const TPicturePainter &paint,
-                             const QString &title);
+                             const QString &title, const TPictureOptions &options = {});
 
 // Renders and writes the whole file (WriteWholeFile): one message naming the file on failure.
 bool SavePictureFile(const TPictureChoice &choice, QSize size, const TPicturePainter &paint,
-                     const QString &title);
+                     const QString &title, const TPictureOptions &options = {});

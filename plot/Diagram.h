@@ -17,6 +17,7 @@ class QPainter;
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 // The keys and mouse buttons held during a mouse event.
@@ -27,6 +28,30 @@ struct TShiftState
 };
 
 class TBarSides;
+struct TColumnGrid;
+struct TPlotPoint;
+
+// How the print of an export or of the report looks: its fonts' size in points (0: the plot's
+// own fonts), the series in their screen colours or in black and grey told apart by dash and
+// weight, and a picture with or without its white background.
+struct TPrintStyle
+{
+    double FontPoints = 0.0;
+    bool Colour = false;
+    bool Transparent = false;
+    bool operator==(const TPrintStyle &other) const = default;
+};
+
+// Where the numbers of a plot come from, set by whoever loads them: the run of the bench that
+// made them (0: none), the line a data file of them starts with, and the caption of the plot
+// as a figure of the report.
+struct TPlotSource
+{
+    int Run = 0;
+    std::string DataComment;
+    QString Figure;
+    bool operator==(const TPlotSource &other) const = default;
+};
 
 class TDiagram : public QWidget
 {
@@ -46,6 +71,11 @@ public:
     int MathToPhisY(double y) const;
     double PhisToMathX(int px) const;
     double PhisToMathY(int py) const;
+    // The same mappings without rounding, for the vector path: a picture coordinate between
+    // the pixels (pixel c covers c … c + 1).
+    double MathToPhisXF(double x) const;
+    double MathToPhisYF(double y) const;
+    double PhisToMathXF(double px) const;
 
     // Visible ranges: ordered, at least MinSpan wide, kept inside the limits; redraw.
     void SetRangeX(double a, double b);
@@ -175,9 +205,20 @@ public:
     }
     // Draws the plot in print mode as a picture of the given size in the painter's current
     // coordinates (vectors on an SVG or PDF device, any resolution on an image): the layout,
-    // grid, labels and colours of the print-mode picture of a control of that size. The plot
-    // on the screen, its layout and its precisions are left as they were.
-    void RenderPrint(QPainter &painter, QSize size);
+    // grid and labels of the print-mode picture of a control of that size, every coordinate
+    // unrounded, every sampled curve as the envelope of its samples over the device's columns,
+    // the series in their looks with a legend, in the style given. The plot on the screen,
+    // its layout, precisions and fonts are left as they were.
+    void RenderPrint(QPainter &painter, QSize size, const TPrintStyle &style = {});
+
+    // On the screen (and in the bitmap exports) a sampled curve shows one value per pixel
+    // column; with the envelope on, the lowest and highest sample of every column. Redraws.
+    void SetEnvelope(bool on);
+    bool GetEnvelope() const { return m_envelope; }
+
+    // Where the plot's numbers come from; kept until the next load sets it again.
+    void SetSource(const TPlotSource &source) { m_source = source; }
+    const TPlotSource &GetSource() const { return m_source; }
 
     // Appearance; every setter redraws.
     TColor GetColorBackDiagram() const { return ColorBackDiagram; }
@@ -272,6 +313,26 @@ private:
     void paintPlanned(int pictureWidth, int pictureHeight);
     void paintGrid();
     void paintNames();
+    // The vector path of a redraw: unrounded grid, series in their looks, legend.
+    void paintVector(int pictureWidth, int pictureHeight);
+    void vectorGrid();
+    void vectorAnalog(TKeeper *keeper, double columnsPerPixel);
+    void vectorRadio(TKeeper *keeper, double columnsPerPixel);
+    void vectorDiscret(TKeeper *keeper);
+    void vectorHistogram(TKeeper *keeper);
+    void vectorLegend();
+    // How much of a legend box at (left, top) the shown series would cover, by probes.
+    int legendCover(double left, double top, double width, double height);
+    void vectorCurve(const std::vector<TPlotPoint> &points, const TVectorPen &pen);
+    TVectorPen lookPen(const TKeeper *keeper) const;
+    // The points (argument, value) of an analog series across the columns: the envelope of a
+    // sampled series, one value per column of any other; beside the series' own range the
+    // zero row, unless it is drawn over its data only.
+    std::vector<TPlotPoint> analogPoints(TKeeper *keeper, const TColumnGrid &columns);
+    // The screen's envelope of a sampled curve; the screen's curve of a series drawn over its
+    // data only.
+    void showEnvelope(TKeeper *keeper);
+    void showAnalogDataOnly(TKeeper *keeper);
 
     int xb_net = 0, yb_net = 0;
     int w_net = 0, h_net = 0;
@@ -303,6 +364,10 @@ private:
     double Ymin = -1.0, Ymax = 1.0;
     int PrecisionY = 1;
     TKeeper m_base;
+    bool m_envelope = false;
+    TPlotSource m_source;
+    // The style of the print being drawn (RenderPrint).
+    TPrintStyle m_printStyle;
 
     QImage m_picture;
     TCanvas m_canvas;

@@ -4,12 +4,13 @@
 #include "Clipboard.h"
 #include "Diagram.h"
 #include "DiagramIncreaseUnit.h"
+#include "ExportDialog.h"
 #include "Mnemonics.h"
 #include "NumberText.h"
 #include "PictureExport.h"
+#include "PlotDataTable.h"
 #include "PlotWindows.h"
 #include "SaveFile.h"
-#include "PlotDataTable.h"
 
 #include <QAction>
 #include <QEvent>
@@ -88,7 +89,45 @@ QToolButton *exportButton(TDiagramIncrease &window)
     return button;
 }
 
+QMenu *menuHolding(const QAction *action)
+{
+    for (QObject *object : action->associatedObjects()) {
+        if (auto *menu = qobject_cast<QMenu *>(object))
+            return menu;
+    }
+    return nullptr;
+}
+
+// "Диаграмма" ▸ "Огибающая отсчётов" at the end, after a separator: the lowest and highest
+// sample of every column on the screen too.
+void addEnvelopeItem(TDiagramIncrease &window)
+{
+    QMenu *menu = window.MenuFit ? menuHolding(window.MenuFit) : nullptr;
+    if (!menu)
+        return;
+    auto *item = new QAction(QObject::tr("Огибающая отсчётов"), menu);
+    item->setObjectName(QStringLiteral("MenuEnvelope"));
+    item->setCheckable(true);
+    item->setChecked(false);
+    menu->addSeparator();
+    menu->addAction(item);
+    TDiagram *diagram = window.Diagram1;
+    QObject::connect(item, &QAction::toggled, &window,
+                     [diagram](bool on) { diagram->SetEnvelope(on); });
+}
+
+// The point size of the plot's labels, as the export dialog offers it.
+double plotFontPoints(const TDiagram &diagram)
+{
+    return diagram.GetFontNet().PointSize();
+}
+
 } // namespace
+
+QAction *EnvelopeItem(const TDiagramIncrease &window)
+{
+    return window.findChild<QAction *>(QStringLiteral("MenuEnvelope"));
+}
 
 void AddDiagramExport(TDiagramIncrease &window)
 {
@@ -113,6 +152,7 @@ void AddDiagramExport(TDiagramIncrease &window)
         QObject::connect(copyData, &QAction::triggered, &window,
                          [&diagram] { CopyDiagramData(diagram); });
     }
+    addEnvelopeItem(window);
     QToolButton *button = exportButton(window);
     QObject::connect(button, &QToolButton::clicked, &window,
                      [&window, &diagram] { ExportDiagramPicture(diagram, &window); });
@@ -120,33 +160,55 @@ void AddDiagramExport(TDiagramIncrease &window)
 
 TSeriesTable DiagramSeriesTable(TDiagram &diagram)
 {
-    return VisibleSeriesTable(diagram.GetKeeper(0), diagram.GetXmin(), diagram.GetXmax(),
-                              diagram.GetNameX().toStdString(), diagram.GetNameY().toStdString());
+    TSeriesTable table
+        = VisibleSeriesTable(diagram.GetKeeper(0), diagram.GetXmin(), diagram.GetXmax(),
+                             diagram.GetNameX().toStdString(), diagram.GetNameY().toStdString());
+    table.comment = diagram.GetSource().DataComment;
+    return table;
+}
+
+QStringList DataFilters()
+{
+    return {QObject::tr("Таблица CSV (*.csv)"), QObject::tr("CSV для электронной таблицы (*.csv)")};
 }
 
 bool ExportDiagramPicture(TDiagram &diagram, QWidget *owner)
 {
+    const std::optional<TExportSettings> settings
+        = RunExportDialog(owner, LoadExportSettings(), diagram.size(), plotFontPoints(diagram));
+    if (!settings)
+        return false;
+    SaveExportSettings(*settings);
     const std::optional<TPictureChoice> choice
         = RunPictureSaveDialog(owner, QStringLiteral("Диаграмма.png"));
     if (!choice)
         return false;
-    const QSize size = diagram.size();
+    return SaveDiagramPicture(diagram, *choice, *settings);
+}
+
+bool SaveDiagramPicture(TDiagram &diagram, const TPictureChoice &choice,
+                        const TExportSettings &settings)
+{
+    const QSize size = ExportPicturePixels(ExportSizeMm(settings, diagram.size()));
+    const TPrintStyle style {settings.FontPoints, settings.Colour, settings.Transparent};
     return SavePictureFile(
-        *choice, size, [&diagram, size](QPainter &p) { diagram.RenderPrint(p, size); },
-        diagram.GetNameDiagram());
+        choice, size, [&diagram, size, style](QPainter &p) { diagram.RenderPrint(p, size, style); },
+        diagram.GetNameDiagram(), TPictureOptions {settings.Dpi, settings.Transparent});
 }
 
 bool ExportDiagramData(TDiagram &diagram, QWidget *owner)
 {
-    const std::optional<TSaveChoice> choice = RunFileSaveDialog(
-        owner, QStringLiteral("Диаграмма.csv"), {QStringLiteral("Таблица CSV (*.csv)")});
+    const std::optional<TSaveChoice> choice
+        = RunFileSaveDialog(owner, QStringLiteral("Диаграмма.csv"), DataFilters());
     if (!choice)
         return false;
     QString name = choice->Name;
     if (FileExtensionLower(name).isEmpty())
         name += QStringLiteral(".csv");
-    return WriteWholeFile(QByteArray::fromStdString(FormatSeriesCsv(DiagramSeriesTable(diagram))),
-                          name);
+    const TSeriesTable table = DiagramSeriesTable(diagram);
+    const std::string text
+        = choice->Filter == 1 ? FormatSpreadsheetCsv(table) : FormatSeriesCsv(table);
+    return WriteWholeFile(QByteArray::fromStdString(text), name);
 }
 
 bool CopyDiagramData(TDiagram &diagram)

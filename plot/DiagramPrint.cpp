@@ -17,7 +17,19 @@ struct TRedrawState
 
 } // namespace
 
-void TDiagram::RenderPrint(QPainter &painter, QSize size)
+namespace {
+
+// The font in the given size, its family and style kept.
+TFont sized(const TFont &font, double points)
+{
+    TFont f = font;
+    f.Font.setPointSizeF(points);
+    return f;
+}
+
+} // namespace
+
+void TDiagram::RenderPrint(QPainter &painter, QSize size, const TPrintStyle &style)
 {
     class TRestore
     {
@@ -31,6 +43,8 @@ void TDiagram::RenderPrint(QPainter &painter, QSize size)
             , m_pen(d.m_canvas.Pen)
             , m_brush(d.m_canvas.Brush)
             , m_penPos(d.m_canvas.PenPos())
+            , m_fonts {d.FontNameX, d.FontNameY, d.FontName, d.FontNet}
+            , m_style(d.m_printStyle)
         {
             m_painter.save();
         }
@@ -53,6 +67,11 @@ void TDiagram::RenderPrint(QPainter &painter, QSize size)
             m_d.m_canvas.Pen = m_pen;
             m_d.m_canvas.Brush = m_brush;
             m_d.m_canvas.MoveTo(m_penPos.x(), m_penPos.y());
+            m_d.FontNameX = m_fonts[0];
+            m_d.FontNameY = m_fonts[1];
+            m_d.FontName = m_fonts[2];
+            m_d.FontNet = m_fonts[3];
+            m_d.m_printStyle = m_style;
         }
         TRestore(const TRestore &) = delete;
         TRestore &operator=(const TRestore &) = delete;
@@ -65,6 +84,8 @@ void TDiagram::RenderPrint(QPainter &painter, QSize size)
         TPen m_pen;
         TBrush m_brush;
         QPoint m_penPos;
+        TFont m_fonts[4];
+        TPrintStyle m_style;
     };
 
     if (size.isEmpty())
@@ -74,6 +95,13 @@ void TDiagram::RenderPrint(QPainter &painter, QSize size)
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     m_canvas.SetPainter(&painter);
+    m_printStyle = style;
+    if (style.FontPoints > 0.0) {
+        FontNameX = sized(FontNameX, style.FontPoints);
+        FontNameY = sized(FontNameY, style.FontPoints);
+        FontName = sized(FontName, style.FontPoints);
+        FontNet = sized(FontNet, style.FontPoints);
+    }
     PrintMode = true;
     paintPicture(size.width(), size.height());
 }

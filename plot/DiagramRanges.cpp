@@ -1,6 +1,7 @@
 // Value/pixel mapping, visible ranges, limits, precisions and fitting of TDiagram.
 #include "Diagram.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -28,6 +29,34 @@ int TDiagram::MathToPhisX(double x) const
 int TDiagram::MathToPhisY(double y) const
 {
     return toPixel(h_out * (y - Ymax) / (Ymin - Ymax) + y0_out);
+}
+
+namespace {
+
+// Far beyond any picture, where a coordinate only gives a line its direction.
+double heldNear(double v)
+{
+    constexpr double far = 1e7;
+    return std::isnan(v) ? v : std::clamp(v, -far, far);
+}
+
+} // namespace
+
+double TDiagram::MathToPhisXF(double x) const
+{
+    return heldNear(w_out * (x - Xmin) / (Xmax - Xmin) + x0_out);
+}
+
+double TDiagram::MathToPhisYF(double y) const
+{
+    return heldNear(h_out * (y - Ymax) / (Ymin - Ymax) + y0_out);
+}
+
+double TDiagram::PhisToMathXF(double px) const
+{
+    if (w_out == 0)
+        return Xmin;
+    return Xmin + (Xmax - Xmin) * (px - x0_out) / w_out;
 }
 
 double TDiagram::PhisToMathX(int px) const

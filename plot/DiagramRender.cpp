@@ -152,6 +152,10 @@ void TDiagram::paintPicture()
 
 void TDiagram::paintPlanned(int pictureWidth, int pictureHeight)
 {
+    if (m_canvas.Painter()) {
+        paintVector(pictureWidth, pictureHeight);
+        return;
+    }
     m_canvas.Pen.Mode = pmCopy;
     m_canvas.Brush.Color = PrintMode ? clWhite : ColorBackDiagram;
     m_canvas.FillRect(0, 0, pictureWidth, pictureHeight);
@@ -273,6 +277,12 @@ void TDiagram::ShowPoint(double x, double y, TColor c)
         m_canvas.SetPixel(px, py, c);
         update();
     }
+}
+
+void TDiagram::SetEnvelope(bool on)
+{
+    m_envelope = on;
+    ShowDiagram();
 }
 
 void TDiagram::SetPrintMode()

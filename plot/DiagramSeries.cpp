@@ -2,6 +2,8 @@
 // a band of rows inside the net.
 #include "Diagram.h"
 
+#include "SeriesPoints.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -17,8 +19,8 @@ constexpr long long MaxSeriesSteps = 1LL << 22;
 
 void TDiagram::seriesPen(const TKeeper *keeper)
 {
-    m_canvas.Pen = TPen{PrintMode ? clBlack : keeper->GetColor(), psSolid, keeper->GetPenWidth(),
-                        pmCopy};
+    m_canvas.Pen
+        = TPen{PrintMode ? clBlack : keeper->GetColor(), psSolid, keeper->GetPenWidth(), pmCopy};
 }
 
 void TDiagram::ShowAnalog(TKeeper *keeper)
@@ -27,6 +29,14 @@ void TDiagram::ShowAnalog(TKeeper *keeper)
     if (!keeper || !keeper->GetShow())
         return;
     seriesPen(keeper);
+    if (m_envelope && keeper->GetSamples() && keeper->GetType() == kpAnalog) {
+        showEnvelope(keeper);
+        return;
+    }
+    if (keeper->GetDataOnly()) {
+        showAnalogDataOnly(keeper);
+        return;
+    }
     const int top = yb_net + 1, bottom = Get_ye_net() - 1;
     int c = xb_net;
     int r = MathToPhisY(keeper->GetAnalogValue(PhisToMathX(c)));
@@ -41,6 +51,58 @@ void TDiagram::ShowAnalog(TKeeper *keeper)
             m_canvas.MoveTo(c, bottom);
         else
             m_canvas.LineTo(c, r);
+    }
+}
+
+void TDiagram::showEnvelope(TKeeper *keeper)
+{
+    const int top = yb_net + 1, bottom = Get_ye_net() - 1;
+    // The columns xb_net … xe_net of the screen's curve, each the arguments up to the next.
+    const TColumnGrid columns {PhisToMathX(xb_net), (Xmax - Xmin) / std::max(1, w_out), w_net + 1};
+    const std::vector<TPlotPoint> points = analogPoints(keeper, columns);
+    bool first = true;
+    for (const TPlotPoint &p : points) {
+        const int c = MathToPhisX(p.x);
+        int r = MathToPhisY(p.y);
+        if (first) {
+            RaiseTo(top, r);
+            LowerTo(bottom, r);
+            m_canvas.MoveTo(c, r);
+            first = false;
+        } else if (r < top) {
+            m_canvas.MoveTo(c, top);
+        } else if (r > bottom) {
+            m_canvas.MoveTo(c, bottom);
+        } else {
+            m_canvas.LineTo(c, r);
+        }
+    }
+}
+
+void TDiagram::showAnalogDataOnly(TKeeper *keeper)
+{
+    const int top = yb_net + 1, bottom = Get_ye_net() - 1;
+    const double lo = keeper->GetXmin(), hi = keeper->GetXmax();
+    bool down = false;
+    for (int c = xb_net; c <= Get_xe_net(); ++c) {
+        const double x = PhisToMathX(c);
+        if (x < lo || x > hi) {
+            down = false;
+            continue;
+        }
+        int r = MathToPhisY(keeper->GetAnalogValue(x));
+        if (!down) {
+            RaiseTo(top, r);
+            LowerTo(bottom, r);
+            m_canvas.MoveTo(c, r);
+            down = true;
+        } else if (r < top) {
+            m_canvas.MoveTo(c, top);
+        } else if (r > bottom) {
+            m_canvas.MoveTo(c, bottom);
+        } else {
+            m_canvas.LineTo(c, r);
+        }
     }
 }
 

@@ -24,6 +24,11 @@ enum KEEPER_SOURCE : unsigned char { ksConstant, ksFunction, ksSamples };
 
 enum KEEPER_SYMMETRY : unsigned char { smNone = 0, smEven = 1, smOdd = 2 };
 
+// How a series looks where the plot leaves the program (exports and the report): an estimate
+// solid, a theory dashed, a fitted law dash-dotted, an expected estimate dotted. The screen
+// draws every series with its own colour and pen whatever its look.
+enum KEEPER_LOOK : unsigned char { klEstimate, klTheory, klLaw, klExpected };
+
 // Receives every message of the series (UTF-8); returns the previous sink. Without a sink the
 // messages go to the standard error stream.
 using TKeeperMessageSink = std::function<void(const std::string &text)>;
@@ -62,8 +67,30 @@ public:
     double GetStep() const { return FStep; }
     int GetCount() const { return FCount; }
     KEEPER_SOURCE GetSource() const { return FSource; }
+    // The array of a sampled series, nullptr for any other.
+    const double *GetSamples() const { return FSource == ksSamples ? FSamples : nullptr; }
     bool GetOutOfRange() const { return FOutOfRange; }
     bool GetMarkers() const { return (FHideOutMarkers && FOutOfRange) ? false : FMarkers; }
+
+    // What the series is, for the legend of exports and for the columns of data files; a view
+    // sets them when it loads the series, and loading the values keeps them.
+    void SetLook(KEEPER_LOOK look) { FLook = look; }
+    KEEPER_LOOK GetLook() const { return FLook; }
+    // The legend's text (UTF-8); a series without one has no line in the legend.
+    void SetLegend(const std::string &text) { FLegend = text; }
+    const std::string &GetLegend() const { return FLegend; }
+    // The header names of the argument and value columns in a data file ("x_mV",
+    // "bars_per_mV"); empty names fall back to the plot's axis names.
+    void SetColumnNames(const std::string &x, const std::string &y)
+    {
+        FColumnX = x;
+        FColumnY = y;
+    }
+    const std::string &GetColumnNameX() const { return FColumnX; }
+    const std::string &GetColumnNameY() const { return FColumnY; }
+    // Drawn over its own argument range only, instead of along the zero row beside it.
+    void SetDataOnly(bool on) { FDataOnly = on; }
+    bool GetDataOnly() const { return FDataOnly; }
 
     void SetNext(TKeeper *next) { FNext = next; }
     TKeeper *GetNext() const { return FNext; }
@@ -96,6 +123,11 @@ private:
     bool FMarkers = false;
     bool FOutOfRange = false;
     bool FHideOutMarkers = false;
+    KEEPER_LOOK FLook = klEstimate;
+    std::string FLegend;
+    std::string FColumnX;
+    std::string FColumnY;
+    bool FDataOnly = false;
     TKeeper *FNext = nullptr;
     unsigned char FNumber = 0;
 };

@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <functional>
 
 namespace {
 
-std::string csvField(const std::string &text)
+// Quoted where the text holds the separator, a quote or a line break.
+std::string quotedField(const std::string &text, char separator)
 {
-    if (text.find_first_of(",\"\r\n") == std::string::npos)
+    if (text.find_first_of(std::string(1, separator) + "\"\r\n") == std::string::npos)
         return text;
     std::string quoted = "\"";
     for (const char c : text) {
@@ -42,40 +44,70 @@ std::string utf8(char32_t c)
     return s;
 }
 
-std::size_t rowCount(const TSeriesTable &table)
+// One column of the text: its header and its numbers.
+struct TColumn
 {
-    std::size_t rows = 0;
-    for (const TSeriesColumns &s : table.series)
-        rows = std::max(rows, s.x.size());
-    return rows;
+    const std::string *name;
+    const std::vector<double> *values;
+};
+
+// The columns in their order: the first series' argument, then per series its argument
+// (unless it is that of the first series) and its values.
+std::vector<TColumn> columnsOf(const TSeriesTable &table)
+{
+    std::vector<TColumn> columns;
+    if (table.series.empty()) {
+        columns.push_back({&table.nameX, nullptr});
+        columns.push_back({&table.nameY, nullptr});
+        return columns;
+    }
+    const TSeriesColumns &first = table.series.front();
+    columns.push_back({&first.nameX, &first.x});
+    for (const TSeriesColumns &s : table.series) {
+        if (&s != &first && s.x != first.x)
+            columns.push_back({&s.nameX, &s.x});
+        columns.push_back({&s.nameY, &s.y});
+    }
+    return columns;
 }
 
-// The rows with the given separator between cells; numbers pass through `number`.
-template<typename Number, typename Name>
-std::string formatTable(const TSeriesTable &table, char separator, Number number, Name name)
+using TNumberText = std::function<std::string(double)>;
+using TNameText = std::function<std::string(const std::string &)>;
+
+std::string formatTable(const TSeriesTable &table, const std::string &separator,
+                        const TNumberText &number, const TNameText &name)
 {
+    const std::vector<TColumn> columns = columnsOf(table);
     std::string text;
-    // Without a visible series the header still names the axes.
-    for (std::size_t i = 0; i < std::max<std::size_t>(table.series.size(), 1); ++i) {
-        if (i > 0)
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        if (c > 0)
             text += separator;
-        text += name(table.nameX) + separator + name(table.nameY);
+        text += name(*columns[c].name);
     }
     text += '\n';
-    const std::size_t rows = rowCount(table);
+    std::size_t rows = 0;
+    for (const TColumn &c : columns)
+        if (c.values)
+            rows = std::max(rows, c.values->size());
     for (std::size_t row = 0; row < rows; ++row) {
-        for (std::size_t i = 0; i < table.series.size(); ++i) {
-            if (i > 0)
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+            if (c > 0)
                 text += separator;
-            const TSeriesColumns &s = table.series[i];
-            if (row < s.x.size())
-                text += number(s.x[row]) + separator + number(s.y[row]);
-            else
-                text += separator;
+            const std::vector<double> *values = columns[c].values;
+            if (values && row < values->size())
+                text += number((*values)[row]);
         }
         text += '\n';
     }
     return text;
+}
+
+std::string withSeparator(std::string number, const std::string &separator)
+{
+    const std::size_t point = number.find('.');
+    if (point != std::string::npos)
+        number.replace(point, 1, separator);
+    return number;
 }
 
 } // namespace
@@ -83,11 +115,13 @@ std::string formatTable(const TSeriesTable &table, char separator, Number number
 TSeriesTable VisibleSeriesTable(const TKeeper *first, double xmin, double xmax,
                                 const std::string &nameX, const std::string &nameY)
 {
-    TSeriesTable table {nameX, nameY, {}};
+    TSeriesTable table {nameX, nameY, {}, {}};
     for (const TKeeper *k = first; k; k = k->GetNext()) {
         if (!k->GetShow() || k->GetCount() <= 0 || k->GetSource() == ksConstant)
             continue;
         TSeriesColumns columns;
+        columns.nameX = k->GetColumnNameX().empty() ? nameX : k->GetColumnNameX();
+        columns.nameY = k->GetColumnNameY().empty() ? nameY : k->GetColumnNameY();
         const double step = k->GetStep();
         // The first and last grid points inside the range, found without walking the whole
         // grid (a realization holds up to 100000 samples, the view often a thousand).
@@ -119,25 +153,33 @@ TSeriesTable VisibleSeriesTable(const TKeeper *first, double xmin, double xmax,
 std::string TableNumber(double v)
 {
     char buffer[64];
-    const auto r = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, 17);
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, v);
     return std::string(buffer, r.ptr);
 }
 
 std::string FormatSeriesCsv(const TSeriesTable &table)
 {
-    return formatTable(table, ',', TableNumber, csvField);
+    std::string text;
+    if (!table.comment.empty())
+        text += "# " + table.comment + '\n';
+    return text + formatTable(table, ",", TableNumber, [](const std::string &n) {
+               return quotedField(n, ',');
+           });
+}
+
+std::string FormatSpreadsheetCsv(const TSeriesTable &table)
+{
+    std::string text = "\xEF\xBB\xBF";
+    if (!table.comment.empty())
+        text += quotedField("# " + table.comment, ';') + '\n';
+    const auto number = [](double v) { return withSeparator(TableNumber(v), ","); };
+    return text
+        + formatTable(table, ";", number, [](const std::string &n) { return quotedField(n, ';'); });
 }
 
 std::string FormatSeriesTsv(const TSeriesTable &table, char32_t decimalSeparator)
 {
     const std::string separator = utf8(decimalSeparator);
-    const auto number = [&separator](double v) {
-        std::string s = TableNumber(v);
-        const std::size_t point = s.find('.');
-        if (point != std::string::npos)
-            s.replace(point, 1, separator);
-        return s;
-    };
-    const auto name = [](const std::string &text) { return text; };
-    return formatTable(table, '\t', number, name);
+    const auto number = [&separator](double v) { return withSeparator(TableNumber(v), separator); };
+    return formatTable(table, "\t", number, [](const std::string &n) { return n; });
 }

@@ -26,16 +26,11 @@ void NotePlotWindowShown(TDiagramIncrease *window)
         windows.emplace_back(window);
 }
 
-std::vector<TDiagramIncrease *> PlotWindowsShownSinceRun()
+std::vector<TDiagramIncrease *> ShownPlotWindows()
 {
     std::vector<TDiagramIncrease *> result;
     for (const QPointer<TDiagramIncrease> &w : shown())
         if (w)
             result.push_back(w.data());
     return result;
-}
-
-void ForgetShownPlotWindows()
-{
-    shown().clear();
 }

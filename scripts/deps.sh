@@ -3,7 +3,7 @@
 SB_PACKAGES=(
     g++ cmake make pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev libpcg-cpp-dev
-    libfftw3-dev libtbb-dev libboost-math-dev
+    libfftw3-dev libtbb-dev libboost-math-dev libqpdf-dev
     qt6-base-dev qt6-base-dev-tools libqt6test6 libqt6svg6 qt6-svg-dev libqt6concurrent6
     qt6-translations-l10n
     qt6-qpa-plugins

@@ -6,10 +6,12 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QCommandLineOption;
 class QCommandLineParser;
+class QCoreApplication;
 struct TBatchContext;
 
 struct TBatchExtension
@@ -38,11 +40,15 @@ TBatchExtension SpectrumCsvExtension();
 TBatchExtension TheoryExtension();
 // The series of experiments, its JSON table and its CSV file (BatchSeries.cpp).
 TBatchExtension SeriesExtension();
-// The lab report in PDF, --report OUT.pdf (BatchReport.cpp): readings, bench table, schematic.
+// The lab report in PDF, --report OUT.pdf (BatchReport.cpp): bench table, results table,
+// schematic and the figures of the run.
 TBatchExtension ReportExtension();
 // True when the command line asks for something drawn (the report), which needs the GUI's
 // fonts and painting: the batch then runs on the offscreen platform.
 bool BatchNeedsPainting(int argc, char **argv);
+// The application such a batch runs on: the report's figures are drawn by plots, which are
+// widgets.
+std::unique_ptr<QCoreApplication> MakePaintingApplication(int &argc, char **argv);
 
 // A CSV number: 17 significant digits, decimal point.
 QByteArray CsvNumber(double value);

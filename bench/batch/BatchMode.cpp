@@ -8,7 +8,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QJsonDocument>
 #include <QLibraryInfo>
 #include <QRegularExpression>
@@ -409,7 +408,7 @@ int BatchMain(int argc, char **argv)
         if (BatchNeedsPainting(argc, argv)) {
             qputenv("QT_QPA_PLATFORM", "offscreen");
             runtimeFolder = privateRuntimeFolder();
-            app = std::make_unique<QGuiApplication>(argc, argv);
+            app = MakePaintingApplication(argc, argv);
         } else {
             app = std::make_unique<QCoreApplication>(argc, argv);
         }

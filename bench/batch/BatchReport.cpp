@@ -1,59 +1,159 @@
 // The batch mode's lab report: the document of the window's "Отчёт о работе...", from the setup
-// and the run. Without plot windows it holds the title and task, the bench table, the readings
-// with their theory and the schematic.
+// and the run: the bench table with the seed and draws that repeat the run, the results table
+// with the moments and the goodness of fit, the schematic, and the figures of the run drawn
+// offscreen in plot windows never shown (oscillogram, histogram with the setup's law,
+// correlation function and spectral density with their theory).
 #include "BatchExtensions.h"
 #include "BatchMode.h"
-#include "Reading.h"
+#include "Diagram.h"
+#include "DiagramIncreaseUnit.h"
+#include "Figures.h"
 #include "ReportDocument.h"
+#include "ReportResults.h"
+#include "SecondOrderTheory.h"
 #include "TheoryReport.h"
 
+#include <QApplication>
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QPainter>
 
+#include <memory>
 #include <new>
 #include <string_view>
+#include <vector>
 
 namespace {
 
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("BatchReport", text);
+}
+
 const QCommandLineOption ReportOption {
     QStringLiteral("report"),
-    QStringLiteral("Записать отчёт о работе в PDF-файл (показания, установка, схема)."),
+    QStringLiteral("Записать отчёт о работе в PDF-файл (показания с теорией, установка, схема, "
+                   "графики)."),
     QStringLiteral("OUT.pdf")};
 
-TReportData batchReport(const TBatchContext &context)
+// The plot of a figure, which needs a plot window's plot: hidden windows, kept with the arrays
+// their series refer to until the report is written.
+constexpr QSize FigureSize(900, 500);
+
+struct TBatchFigures
+{
+    std::vector<std::unique_ptr<TDiagramIncrease>> Windows;
+    std::vector<double> Bins;
+    TSecondOrderPlan Correlation;
+    TSecondOrderPlan Spectrum;
+
+    TDiagram &Next()
+    {
+        Windows.push_back(std::make_unique<TDiagramIncrease>());
+        TDiagram &d = *Windows.back()->Diagram1;
+        d.resize(FigureSize);
+        return d;
+    }
+};
+
+void addFigure(TReportData &d, TDiagram &diagram, const TFigureRun &run, const QString &caption)
+{
+    diagram.SetSource({run.Number, FigureDataComment(run), caption});
+    const QSize size = diagram.size();
+    TDiagram *plot = &diagram;
+    d.Plots.push_back({caption,
+                       PlotRangesText(diagram.GetNameX(), diagram.GetXmin(), diagram.GetXmax(),
+                                      diagram.GetNameY(), diagram.GetYmin(), diagram.GetYmax()),
+                       size, [plot, size](QPainter &p) { plot->RenderPrint(p, size); }});
+}
+
+void loadFigures(const TBatchContext &context, const THistogramPlan &histogram,
+                 TBatchFigures &figures, TReportData &d)
+{
+    const TBench &bench = context.Bench;
+    const double period = bench.Generators[0].SamplingPeriod;
+    const int n = bench.ValidLength();
+    const TFigureRun run {1, context.Setup.Title, context.Seed, context.Skip, n, period};
+
+    const TOscilloscopePlan scope = PlanOscilloscope(n, period);
+    TDiagram &oscillogram = figures.Next();
+    LoadOscilloscopeFigure(oscillogram, bench.Realization.data(), scope);
+    addFigure(d, oscillogram, run, OscilloscopeCaption(scope, period));
+
+    figures.Bins = histogram.Bins;
+    TDiagram &bars = figures.Next();
+    LoadHistogramBars(bars, figures.Bins.data(), histogram);
+    if (LoadHistogramLaw(bars, histogram)) {
+        bars.GetKeeper(0)->Show();
+        bars.EnableLine(true);
+        bars.ShowDiagram();
+        addFigure(d, bars, run, HistogramCaption(histogram));
+    }
+
+    const TSecondOrderTheory theory = BenchSecondOrderTheory(bench, context.Inputs.Gain);
+    const TCorrelationSettings correlation = DefaultCorrelationSettings(period);
+    figures.Correlation = PlanCorrelation(bench.Realization.data(), n, period, correlation, theory);
+    if (figures.Correlation.Count() >= 2) {
+        TDiagram &r = figures.Next();
+        LoadSecondOrderFigure(r, figures.Correlation, true);
+        addFigure(d, r, run, CorrelationCaption(figures.Correlation, correlation, period));
+    }
+    const TSpectrumSettings spectrum;
+    figures.Spectrum = PlanSpectrum(bench.Realization.data(), n, period, spectrum, theory);
+    if (figures.Spectrum.Count() >= 2) {
+        TDiagram &s = figures.Next();
+        LoadSecondOrderFigure(s, figures.Spectrum, true);
+        addFigure(d, s, run, SpectrumCaption(figures.Spectrum, spectrum));
+    }
+}
+
+TReportData batchReport(const TBatchContext &context, TBatchFigures &figures)
 {
     const TSetup &setup = context.Setup;
+    const TBench &bench = context.Bench;
     TReportData d;
+    d.Creator = QStringLiteral("signalbench ") + QStringLiteral(SIGNALBENCH_VERSION);
     d.Title = QString::fromStdString(setup.Title);
     d.Task = QString::fromStdString(setup.Task);
     d.When = QDateTime::currentDateTime();
     for (int i = 0; i < 10; ++i)
         if (setup.Generators[std::size_t(i)].Kind != gkOff)
-            d.Generators << GeneratorDescriptionText(i, setup.Generators[std::size_t(i)]);
+            d.Generators << GeneratorReportText(i, setup.Generators[std::size_t(i)]);
     d.Settings = {
-        {QStringLiteral("Коэффициент усиления"), CommaNumber(context.Inputs.Gain)},
-        {QStringLiteral("Уровень ИПВ, мВ"), CommaNumber(context.Inputs.Level)},
-        {QStringLiteral("Интервал ИПВ, мВ"), CommaNumber(context.Inputs.Interval)},
-        {QStringLiteral("Число отсчётов N"), QString::number(context.Bench.RealizationLength)},
-        {QStringLiteral("Период дискретизации T, мс"),
-         CommaNumber(context.Bench.Generators[0].SamplingPeriod)},
-        {QStringLiteral("Начальное число датчика случайных чисел"), QString::number(context.Seed)},
+        {tr("Коэффициент усиления"), CommaNumber(context.Inputs.Gain)},
+        {tr("Уровень ИПВ, мВ"), CommaNumber(context.Inputs.Level)},
+        {tr("Интервал ИПВ, мВ"), CommaNumber(context.Inputs.Interval)},
+        {tr("Число отсчётов N"), QString::number(bench.RealizationLength)},
+        {tr("Период дискретизации T, мс"), CommaNumber(bench.Generators[0].SamplingPeriod)},
+        {tr("Начальное число датчика случайных чисел"), QString::number(context.Seed)},
+        {tr("Чисел датчика до этого запуска"), QString::number(context.Skip)},
     };
+    d.Repeat = QStringLiteral("signalbench --batch %1 --seed %2 --skip %3")
+                   .arg(QFileInfo(context.SetupPath).fileName())
+                   .arg(context.Seed)
+                   .arg(context.Skip);
     d.Ran = true;
     const QString rms = QString::fromStdString(context.Readings.RmsReading);
     const QString ipv = QString::fromStdString(context.Readings.IpvReading);
-    // The theory the batch prints beside the readings, with the indicators' decimals.
+    // The histogram of the setup's settings, whose law the fit tests, as the JSON's "fit".
+    const THistogramPlan histogram
+        = PlanHistogram(bench.Realization.data(), bench.ValidLength(), bench.RmsValue,
+                        context.Inputs.Histogram, bench.LawSigma);
     const TTheoryReport theory = ComputeTheoryReport(
-        context.Bench, context.Inputs.Gain, context.Inputs.Level, context.Inputs.Interval, nullptr);
-    d.Readings
-        = {{QStringLiteral("СКО, мВ"), rms,
-            QString::fromStdString(
-                FormatReading(context.Inputs.RmsDecimals, theory.Theory.RmsReading))},
-           {QStringLiteral("ИПВ, 1/мВ"), ipv,
-            QString::fromStdString(FormatReading(context.Inputs.IpvDecimals, theory.ExpectedPdf))}};
+        bench, context.Inputs.Gain, context.Inputs.Level, context.Inputs.Interval,
+        histogram.Law != hlHistogramOnly ? &histogram : nullptr);
+    const TReportMeasurement measured {context.Readings.RmsValue,   rms, context.Inputs.RmsDecimals,
+                                       context.Readings.PdfAtLevel, ipv, context.Inputs.IpvDecimals,
+                                       bench.ValidLength()};
+    d.Results = ReportResultRows(measured, theory);
+    d.Moments = ReportMomentRows(theory);
+    d.Fit = ReportFitLines(theory);
     d.SchematicRms = rms;
     d.SchematicIpv = ipv;
-    d.PlotsCollected = false;
+    d.PlotsCollected = true;
+    loadFigures(context, histogram, figures, d);
     return d;
 }
 
@@ -67,6 +167,11 @@ bool BatchNeedsPainting(int argc, char **argv)
             return true;
     }
     return false;
+}
+
+std::unique_ptr<QCoreApplication> MakePaintingApplication(int &argc, char **argv)
+{
+    return std::make_unique<QApplication>(argc, argv);
 }
 
 TBatchExtension ReportExtension()
@@ -83,7 +188,8 @@ TBatchExtension ReportExtension()
         if (!context.Parser.isSet(ReportOption))
             return QString();
         const QString path = context.Parser.value(ReportOption);
-        const QByteArray pdf = RenderLabReport(batchReport(context));
+        TBatchFigures figures;
+        const QByteArray pdf = RenderLabReport(batchReport(context, figures));
         // The document fails only when memory runs out.
         if (pdf.isEmpty())
             throw std::bad_alloc();

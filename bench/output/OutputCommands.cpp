@@ -3,7 +3,6 @@
 #include "BenchController.h"
 #include "CommandRegistry.h"
 #include "LabReport.h"
-#include "PlotWindows.h"
 #include "ResultsExport.h"
 
 void RegisterOutputCommands(TCommandRegistry &commands)
@@ -36,8 +35,4 @@ void RegisterOutputCommands(TCommandRegistry &commands)
     report.SeparatorBefore = true;
     report.Run = [&bench, owner] { SaveLabReport(bench, owner); };
     commands.Add(report);
-
-    // The report shows the plot windows looked at since the last run.
-    QObject::connect(&commands.Controller(), &TBenchController::runCompleted, &commands,
-                     [] { ForgetShownPlotWindows(); });
 }

@@ -1,9 +1,10 @@
 #include "ReportDocument.h"
 
+#include "PdfInfo.h"
 #include "Schematic.h"
-#include "Setup.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFont>
 #include <QPageLayout>
 #include <QPageSize>
@@ -12,8 +13,14 @@
 
 #include <algorithm>
 #include <new>
+#include <utility>
 
 namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("ReportDocument", text);
+}
 
 // The reading labels sit in the panel one pixel right of and two below the picture's origin.
 constexpr QPoint PictureOrigin(1, 2);
@@ -32,6 +39,10 @@ void readingText(QPainter &p, const QRect &panelRect, const QString &text)
 }
 
 constexpr int Dpi = 300;
+// Left, top, right, bottom, mm.
+const QMarginsF PageMargins(30, 20, 15, 20);
+// The lines a student writes the conclusions on.
+constexpr int ConclusionLines = 10;
 
 double mm(double v)
 {
@@ -47,29 +58,69 @@ QFont reportFont(double points, bool bold = false, bool italic = false)
     return font;
 }
 
-// Writes the report top to bottom, starting a new page where the next piece does not fit.
+// A table: the share of the width of each column and its cells' alignment.
+struct TTableColumns
+{
+    std::vector<double> Shares;
+    std::vector<Qt::Alignment> Align;
+};
+
+// Writes the report top to bottom, starting a new page where the next piece does not fit and
+// keeping a heading with the piece after it. A first pass measures only (no drawing) to count
+// the pages; the second draws, with "стр. N из M" at the foot of every page.
 class TReportWriter
 {
 public:
-    TReportWriter(QPdfWriter &pdf, QPainter &painter)
+    TReportWriter(QPdfWriter &pdf, QPainter &painter, bool measuring, int pages)
         : m_pdf(pdf)
         , m_p(painter)
+        , m_measuring(measuring)
+        , m_pages(pages)
         , m_width(pdf.width())
         , m_height(pdf.height())
     {
     }
 
-    void Heading(const QString &text, double points)
+    int Pages() const { return m_page; }
+
+    void Finish() { footer(); }
+
+    void Title(const QString &text, double points, bool italic = false)
     {
-        space(mm(points > 14 ? 0 : 4));
-        block(text, reportFont(points, true), Qt::AlignLeft);
+        block(text, reportFont(points, !italic, italic), Qt::AlignHCenter);
         space(mm(2));
     }
 
-    void Paragraph(const QString &text, bool italic = false)
+    // Kept with what follows it on one page.
+    void Heading(const QString &text) { m_heading = text; }
+
+    void Paragraph(const QString &text, bool italic = false, double points = 11)
     {
-        block(text, reportFont(11, false, italic), Qt::AlignLeft);
+        block(text, reportFont(points, false, italic), Qt::AlignLeft);
         space(mm(1.5));
+    }
+
+    // A command line on a line of its own, never broken (a shell must get it whole): smaller
+    // where it would not fit.
+    void Command(const QString &text)
+    {
+        QFont font(QStringLiteral("Liberation Mono"));
+        font.setPointSizeF(9);
+        m_p.setFont(font);
+        const double width = m_p.boundingRect(QRectF(0, 0, 1e6, 1e6), Qt::TextSingleLine, text)
+                                 .width();
+        if (width > m_width)
+            font.setPointSizeF(std::max(5.0, 9.0 * m_width / width));
+        m_p.setFont(font);
+        const double h
+            = m_p.boundingRect(QRectF(0, 0, 1e6, 1e6), Qt::TextSingleLine, text).height();
+        place(h);
+        if (!m_measuring) {
+            m_p.setFont(font);
+            m_p.setPen(Qt::black);
+            m_p.drawText(QRectF(0, m_y, m_width, h), Qt::TextSingleLine | Qt::AlignLeft, text);
+        }
+        m_y += h + mm(1.5);
     }
 
     // The name in the left column, the value in the right one; both wrap.
@@ -77,152 +128,335 @@ public:
     {
         const QFont font = reportFont(11);
         m_p.setFont(font);
-        const double split = m_width * 0.45;
+        const double split = m_width * 0.5;
         const QRectF nameBox
             = m_p.boundingRect(QRectF(0, 0, split - mm(3), 1e6), Qt::TextWordWrap, name);
         const QRectF valueBox
             = m_p.boundingRect(QRectF(0, 0, m_width - split, 1e6), Qt::TextWordWrap, value);
         const double h = std::max(nameBox.height(), valueBox.height()) + mm(1.5);
-        fit(h);
-        m_p.setPen(Qt::black);
-        m_p.drawText(QRectF(0, m_y, split - mm(3), h), Qt::TextWordWrap, name);
-        m_p.drawText(QRectF(split, m_y, m_width - split, h), Qt::TextWordWrap, value);
-        m_p.setPen(QPen(QColor(160, 160, 160), mm(0.2)));
-        m_p.drawLine(QPointF(0, m_y + h - mm(0.5)), QPointF(m_width, m_y + h - mm(0.5)));
+        place(h);
+        if (!m_measuring) {
+            m_p.setFont(font);
+            m_p.setPen(Qt::black);
+            m_p.drawText(QRectF(0, m_y, split - mm(3), h), Qt::TextWordWrap, name);
+            m_p.drawText(QRectF(split, m_y, m_width - split, h), Qt::TextWordWrap, value);
+            m_p.setPen(QPen(QColor(160, 160, 160), mm(0.2)));
+            m_p.drawLine(QPointF(0, m_y + h - mm(0.5)), QPointF(m_width, m_y + h - mm(0.5)));
+        }
         m_y += h;
     }
 
-    // A picture of `size` pixels, as wide as the text or at most half a page high, on one page
-    // with its caption above it.
+    // A table with a header row, which comes again on every page the table goes on to.
+    void Table(const TTableColumns &columns, const QStringList &header,
+               const std::vector<QStringList> &rows)
+    {
+        const double headerHeight = rowHeight(columns, header, true);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const double h = rowHeight(columns, rows[i], false);
+            const bool newPage = m_y > 0 && m_y + headerHeight + h > m_height;
+            if (i == 0 || newPage) {
+                place(headerHeight + h);
+                tableRow(columns, header, true, headerHeight);
+            }
+            tableRow(columns, rows[i], false, h);
+        }
+        space(mm(2));
+    }
+
+    // A picture of `size` pixels, as wide as the text or at most 45 % of a page high, with its
+    // caption below it, all on one page.
     void Picture(QSize size, const std::function<void(QPainter &)> &paint, const QString &caption,
                  const QString &note)
     {
         if (size.isEmpty() || !paint)
             return;
-        const double scale = std::min(m_width / size.width(), m_height * 0.5 / size.height());
+        const double scale = std::min(m_width / size.width(), m_height * 0.45 / size.height());
         const double h = size.height() * scale;
-        const QFont captionFont = reportFont(11, false, true);
-        m_p.setFont(captionFont);
-        const double captionHeight = caption.isEmpty()
-            ? 0.0
-            : m_p.boundingRect(QRectF(0, 0, m_width, 1e6), Qt::TextWordWrap, caption).height()
-                + mm(1.5);
-        fit(captionHeight + h + mm(8));
-        if (!caption.isEmpty()) {
-            block(caption, captionFont, Qt::AlignLeft);
-            space(mm(1.5));
+        const QFont captionFont = reportFont(11);
+        const QFont noteFont = reportFont(10, false, true);
+        const double captionHeight = textHeight(caption, captionFont, Qt::AlignHCenter);
+        const double noteHeight
+            = note.isEmpty() ? 0.0 : textHeight(note, noteFont, Qt::AlignHCenter);
+        place(h + mm(2) + captionHeight + noteHeight + mm(2));
+        if (!m_measuring) {
+            m_p.save();
+            m_p.translate((m_width - size.width() * scale) / 2, m_y);
+            m_p.scale(scale, scale);
+            m_p.setClipRect(QRect(QPoint(0, 0), size));
+            paint(m_p);
+            m_p.restore();
         }
-        m_p.save();
-        m_p.translate((m_width - size.width() * scale) / 2, m_y);
-        m_p.scale(scale, scale);
-        m_p.setClipRect(QRect(QPoint(0, 0), size));
-        paint(m_p);
-        m_p.restore();
-        m_y += h + mm(1.5);
+        m_y += h + mm(2);
+        block(caption, captionFont, Qt::AlignHCenter);
         if (!note.isEmpty())
-            block(note, reportFont(10, false, true), Qt::AlignHCenter);
-        space(mm(3));
+            block(note, noteFont, Qt::AlignHCenter);
+        space(mm(4));
+    }
+
+    // Ruled lines to write on.
+    void Ruled(int lines)
+    {
+        const double step = mm(8);
+        for (int i = 0; i < lines; ++i) {
+            place(step);
+            if (!m_measuring) {
+                m_p.setPen(QPen(QColor(150, 150, 150), mm(0.2)));
+                m_p.drawLine(QPointF(0, m_y + step - mm(1)), QPointF(m_width, m_y + step - mm(1)));
+            }
+            m_y += step;
+        }
     }
 
 private:
     void space(double h) { m_y = std::min(m_y + h, double(m_height)); }
 
-    void fit(double h)
+    double textHeight(const QString &text, const QFont &font, Qt::Alignment align)
     {
-        if (m_y > 0 && m_y + h > m_height) {
-            m_pdf.newPage();
-            m_y = 0;
+        m_p.setFont(font);
+        return m_p.boundingRect(QRectF(0, 0, m_width, 1e6), int(align) | Qt::TextWordWrap, text)
+            .height();
+    }
+
+    // Room for h more (and the heading waiting to go before it): a new page when it does not
+    // fit; then the heading.
+    void place(double h)
+    {
+        double headingHeight = 0.0;
+        const QFont headingFont = reportFont(13, true);
+        if (!m_heading.isEmpty())
+            headingHeight = mm(4) + textHeight(m_heading, headingFont, Qt::AlignLeft) + mm(2);
+        if (m_y > 0 && m_y + headingHeight + h > m_height)
+            newPage();
+        if (!m_heading.isEmpty()) {
+            const QString heading = std::exchange(m_heading, QString());
+            if (m_y > 0)
+                m_y += mm(4);
+            draw(heading, headingFont, Qt::AlignLeft);
+            m_y += mm(2);
         }
+    }
+
+    void newPage()
+    {
+        footer();
+        if (!m_measuring)
+            m_pdf.newPage();
+        ++m_page;
+        m_y = 0;
+    }
+
+    void footer()
+    {
+        if (m_measuring)
+            return;
+        m_p.setFont(reportFont(10));
+        m_p.setPen(Qt::black);
+        const QString text = tr("стр. %1 из %2").arg(m_page).arg(m_pages);
+        m_p.drawText(QRectF(0, m_height + mm(6), m_width, mm(8)), Qt::AlignHCenter | Qt::AlignTop,
+                     text);
     }
 
     void block(const QString &text, const QFont &font, Qt::Alignment align)
     {
-        m_p.setFont(font);
+        place(textHeight(text, font, align));
+        draw(text, font, align);
+    }
+
+    void draw(const QString &text, const QFont &font, Qt::Alignment align)
+    {
         const int flags = int(align) | Qt::TextWordWrap;
-        const QRectF box = m_p.boundingRect(QRectF(0, 0, m_width, 1e6), flags, text);
-        fit(box.height());
-        m_p.setPen(Qt::black);
-        m_p.drawText(QRectF(0, m_y, m_width, box.height()), flags, text);
-        m_y += box.height();
+        const double h = textHeight(text, font, align);
+        if (!m_measuring) {
+            m_p.setFont(font);
+            m_p.setPen(Qt::black);
+            m_p.drawText(QRectF(0, m_y, m_width, h), flags, text);
+        }
+        m_y += h;
+    }
+
+    double cellWidth(const TTableColumns &columns, std::size_t c) const
+    {
+        return m_width * columns.Shares[c];
+    }
+
+    static QFont cellFont(bool header) { return reportFont(header ? 8.5 : 9.5, header); }
+
+    double rowHeight(const TTableColumns &columns, const QStringList &cells, bool header)
+    {
+        m_p.setFont(cellFont(header));
+        double h = 0.0;
+        for (std::size_t c = 0; c < columns.Shares.size() && c < std::size_t(cells.size()); ++c)
+            h = std::max(h,
+                         m_p.boundingRect(QRectF(0, 0, cellWidth(columns, c) - mm(2), 1e6),
+                                          Qt::TextWordWrap, cells[qsizetype(c)])
+                             .height());
+        return h + mm(2);
+    }
+
+    void tableRow(const TTableColumns &columns, const QStringList &cells, bool header, double h)
+    {
+        if (!m_measuring) {
+            m_p.setFont(cellFont(header));
+            double x = 0.0;
+            m_p.setPen(QPen(Qt::black, mm(0.2)));
+            for (std::size_t c = 0; c < columns.Shares.size(); ++c) {
+                const double w = cellWidth(columns, c);
+                const QRectF cell(x, m_y, w, h);
+                m_p.drawRect(cell);
+                if (c < std::size_t(cells.size()))
+                    m_p.drawText(cell.adjusted(mm(1), mm(1), -mm(1), -mm(1)),
+                                 int(header ? Qt::AlignHCenter | Qt::AlignVCenter
+                                            : columns.Align[c] | Qt::AlignVCenter)
+                                     | Qt::TextWordWrap,
+                                 cells[qsizetype(c)]);
+                x += w;
+            }
+        }
+        m_y += h;
     }
 
     QPdfWriter &m_pdf;
     QPainter &m_p;
+    bool m_measuring;
+    int m_pages;
     double m_width;
     double m_height;
     double m_y = 0;
+    int m_page = 1;
+    QString m_heading;
 };
 
 void titleSection(TReportWriter &w, const TReportData &d)
 {
-    w.Heading(QStringLiteral("Отчёт о лабораторной работе"), 18);
+    w.Title(tr("Отчёт о лабораторной работе"), 16);
+    w.Title(tr("Исследование случайных сигналов на лабораторной установке"), 12, true);
     if (!d.Title.isEmpty())
-        w.Heading(d.Title, 14);
-    w.Paragraph(QStringLiteral("Исследование случайных сигналов на лабораторной установке"), true);
+        w.Title(d.Title, 13);
+    w.Row(tr("Студент"), d.Author.Student);
+    w.Row(tr("Группа"), d.Author.Group);
+    w.Row(tr("Преподаватель"), d.Author.Teacher);
     if (d.When.isValid())
-        w.Paragraph(QStringLiteral("Дата и время: ")
-                    + d.When.toString(QStringLiteral("dd.MM.yyyy HH:mm")));
+        w.Row(tr("Дата"), d.When.toString(QStringLiteral("dd.MM.yyyy, HH:mm")));
 }
 
 void taskSection(TReportWriter &w, const TReportData &d)
 {
     if (d.Task.isEmpty())
         return;
-    w.Heading(QStringLiteral("Задание"), 13);
+    w.Heading(tr("Задание"));
     w.Paragraph(d.Task);
 }
 
 void benchSection(TReportWriter &w, const TReportData &d)
 {
-    w.Heading(QStringLiteral("Лабораторная установка"), 13);
+    w.Heading(tr("Лабораторная установка"));
     if (d.Generators.isEmpty())
-        w.Paragraph(QStringLiteral("Все генераторы выключены."));
+        w.Paragraph(tr("Все генераторы выключены."));
     for (const QString &description : d.Generators)
         w.Paragraph(description);
     for (const TReportRow &row : d.Settings)
         w.Row(row.Name, row.Value);
+    if (!d.Repeat.isEmpty()) {
+        w.Paragraph(tr("Повторить этот запуск в пакетном режиме:"), false, 10);
+        w.Command(d.Repeat);
+    }
 }
 
-void readingsSection(TReportWriter &w, const TReportData &d)
+void resultsSection(TReportWriter &w, const TReportData &d)
 {
-    w.Heading(QStringLiteral("Показания"), 13);
+    w.Heading(tr("Результаты измерений"));
     if (!d.Ran) {
-        w.Paragraph(QStringLiteral("Установка ещё не запускалась: показаний нет."));
+        w.Paragraph(tr("Установка ещё не запускалась: показаний нет."));
         return;
     }
     if (d.Stale) {
-        w.Paragraph(QStringLiteral("Параметры установки изменены после последнего запуска: "
-                                   "показаний нет."));
+        w.Paragraph(tr("Параметры установки изменены после последнего запуска: показаний нет."));
         return;
     }
-    const bool theory = std::any_of(d.Readings.begin(), d.Readings.end(),
-                                    [](const TReportReading &r) { return !r.Theory.isEmpty(); });
-    for (const TReportReading &r : d.Readings)
-        w.Row(r.Name,
-              theory && !r.Theory.isEmpty()
-                  ? r.Shown + QStringLiteral(" (теория: ") + r.Theory + QStringLiteral(")")
-                  : r.Shown);
+    const TTableColumns results {{0.22, 0.11, 0.11, 0.12, 0.16, 0.15, 0.13},
+                                 {Qt::AlignLeft, Qt::AlignRight, Qt::AlignRight, Qt::AlignRight,
+                                  Qt::AlignRight, Qt::AlignRight, Qt::AlignHCenter}};
+    std::vector<QStringList> rows;
+    for (const TReportResultRow &r : d.Results)
+        rows.push_back(
+            {r.Quantity, r.Measured, r.Theory, r.Difference, r.Relative, r.ExpectedSd, r.Within});
+    w.Table(results,
+            {tr("Величина"), tr("Измерено"), tr("Теория"), tr("Разность"),
+             tr("Относительная разность, %"), tr("Ожидаемое СКО показания"), tr("В пределах 2σ")},
+            rows);
+    if (!d.Moments.empty()) {
+        w.Heading(tr("Отсчёты реализации"));
+        const TTableColumns moments {{0.5, 0.25, 0.25},
+                                     {Qt::AlignLeft, Qt::AlignRight, Qt::AlignRight}};
+        std::vector<QStringList> momentRows;
+        for (const TReportResultRow &r : d.Moments)
+            momentRows.push_back({r.Quantity, r.Measured, r.Theory});
+        w.Table(moments, {tr("Величина"), tr("Измерено"), tr("Теория")}, momentRows);
+    }
+    for (const QString &line : d.Fit)
+        w.Paragraph(line);
 }
 
-void schematicSection(TReportWriter &w, const TReportData &d)
+void figuresSection(TReportWriter &w, const TReportData &d)
 {
-    w.Heading(QStringLiteral("Схема установки"), 13);
+    w.Heading(tr("Рисунки"));
+    int figure = 1;
     const QString rms = d.SchematicRms, ipv = d.SchematicIpv;
     w.Picture(SchematicPictureSize,
-              [rms, ipv](QPainter &p) { PaintSchematicWithReadings(p, rms, ipv); }, {}, {});
-}
-
-void plotsSection(TReportWriter &w, const TReportData &d)
-{
+              [rms, ipv](QPainter &p) { PaintSchematicWithReadings(p, rms, ipv); },
+              tr("Рисунок %1 — Схема установки с показаниями индикаторов").arg(figure++), {});
     if (!d.PlotsCollected)
         return;
-    w.Heading(QStringLiteral("Графики"), 13);
-    if (!d.Ran || d.Plots.empty()) {
-        w.Paragraph(QStringLiteral("После последнего запуска графики не открывались."));
+    if (!d.Ran) {
+        w.Paragraph(tr("Графики не включены: установка ещё не запускалась."), true);
+        return;
+    }
+    if (d.Stale) {
+        w.Paragraph(tr("Графики не включены: параметры установки изменены после последнего "
+                       "запуска, показаний нет."),
+                    true);
         return;
     }
     for (const TReportPlot &plot : d.Plots)
-        w.Picture(plot.Size, plot.Paint, plot.Caption, plot.Ranges);
+        w.Picture(plot.Size, plot.Paint, tr("Рисунок %1 — %2").arg(figure++).arg(plot.Caption),
+                  plot.Ranges);
+    if (d.Plots.empty() && d.PlotsLeftOut.isEmpty())
+        w.Paragraph(tr("После последнего запуска графики не открывались."), true);
+    for (const QString &line : d.PlotsLeftOut)
+        w.Paragraph(line, true);
+}
+
+void conclusionsSection(TReportWriter &w, const TReportData &d)
+{
+    w.Heading(tr("Выводы"));
+    if (d.Conclusions.trimmed().isEmpty())
+        w.Ruled(ConclusionLines);
+    else
+        w.Paragraph(d.Conclusions);
+}
+
+// One pass over the whole report; the number of pages it took.
+int writeReport(QPdfWriter &pdf, QPainter &painter, const TReportData &data, bool measuring,
+                int pages)
+{
+    TReportWriter writer(pdf, painter, measuring, pages);
+    titleSection(writer, data);
+    taskSection(writer, data);
+    benchSection(writer, data);
+    resultsSection(writer, data);
+    figuresSection(writer, data);
+    conclusionsSection(writer, data);
+    writer.Finish();
+    return writer.Pages();
+}
+
+void setUp(QPdfWriter &pdf, const TReportData &data)
+{
+    pdf.setTitle(data.Title.isEmpty() ? tr("Отчёт о лабораторной работе") : data.Title);
+    pdf.setCreator(data.Creator);
+    pdf.setResolution(Dpi);
+    pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, PageMargins,
+                                  QPageLayout::Millimeter));
 }
 
 } // namespace
@@ -230,26 +464,39 @@ void plotsSection(TReportWriter &w, const TReportData &d)
 QString PlotRangesText(const QString &nameX, double xmin, double xmax, const QString &nameY,
                        double ymin, double ymax)
 {
-    return QStringLiteral("Пределы: %1 от %2 до %3; %4 от %5 до %6")
+    return tr("Пределы: %1 от %2 до %3; %4 от %5 до %6")
         .arg(nameX, CommaNumber(xmin), CommaNumber(xmax), nameY, CommaNumber(ymin),
              CommaNumber(ymax));
 }
 
 QByteArray RenderLabReport(const TReportData &data)
 {
-    // Left undestroyed when memory runs out: its destructor would end the painting once more
-    // and throw again while the first exception unwinds, which ends the program.
+    // Left undestroyed when memory runs out: a painter's destructor would end the painting once
+    // more and throw again while the first exception unwinds, which ends the program.
     QPainter *painting = nullptr;
     try {
+        int pages = 1;
+        {
+            QByteArray scratch;
+            QBuffer buffer(&scratch);
+            buffer.open(QIODevice::WriteOnly);
+            QPdfWriter pdf(&buffer);
+            setUp(pdf, data);
+            painting = new QPainter;
+            if (!painting->begin(&pdf)) {
+                delete painting;
+                return {};
+            }
+            pages = writeReport(pdf, *painting, data, true, 0);
+            painting->end();
+            delete painting;
+            painting = nullptr;
+        }
         QByteArray bytes;
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
         QPdfWriter pdf(&buffer);
-        pdf.setTitle(data.Title.isEmpty() ? QStringLiteral("Отчёт о лабораторной работе")
-                                          : data.Title);
-        pdf.setResolution(Dpi);
-        pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                      QMarginsF(20, 15, 15, 15), QPageLayout::Millimeter));
+        setUp(pdf, data);
         painting = new QPainter;
         QPainter &painter = *painting;
         if (!painter.begin(&pdf)) {
@@ -257,16 +504,11 @@ QByteArray RenderLabReport(const TReportData &data)
             return {};
         }
         painter.setRenderHint(QPainter::Antialiasing, true);
-        TReportWriter writer(pdf, painter);
-        titleSection(writer, data);
-        taskSection(writer, data);
-        benchSection(writer, data);
-        readingsSection(writer, data);
-        schematicSection(writer, data);
-        plotsSection(writer, data);
+        writeReport(pdf, painter, data, false, pages);
         painter.end();
         delete painting;
-        return bytes;
+        buffer.close();
+        return WithDocumentInfo(bytes, data.Author.Student, data.Title);
     } catch (const std::bad_alloc &) {
         return {};
     }
@@ -277,31 +519,6 @@ QString CommaNumber(double v)
     QString s = QString::number(v, 'g', 6);
     s.replace(QLatin1Char('.'), QLatin1Char(','));
     return s;
-}
-
-QString GeneratorDescriptionText(int index, const TGeneratorSetup &g)
-{
-    const QString caption = QStringLiteral("Генератор Г%1").arg(index + 1);
-    switch (g.Kind) {
-    case gkHarmonic:
-        return caption + QStringLiteral(": гармонический сигнал: амплитуда ")
-            + CommaNumber(g.Amplitude) + QStringLiteral("мВ; частота ") + CommaNumber(g.Frequency)
-            + QStringLiteral("кГц;")
-            + (g.RandomPhase ? QStringLiteral(" cлучайная начальная фаза")
-                             : QStringLiteral(" начальная фаза ") + CommaNumber(g.InitialPhase)
-                       + QStringLiteral("градус(ов)"));
-    case gkUniformNoise:
-        return caption
-            + QStringLiteral(": шум с равномерным распределением: "
-                             "среднеквадратическое отклонение: ")
-            + CommaNumber(g.Sigma) + QStringLiteral("мВ");
-    case gkGaussNoise:
-        return caption + QStringLiteral(": гауссов шум: среднеквадратическое отклонение: ")
-            + CommaNumber(g.Sigma) + QStringLiteral("мВ");
-    case gkOff:
-        break;
-    }
-    return caption + QStringLiteral(": выключен");
 }
 
 void PaintSchematicWithReadings(QPainter &painter, const QString &rms, const QString &ipv)

@@ -174,8 +174,9 @@ TSetup TSetupCommands::CurrentSetup() const
     const QString ipv = m_bench.IpvReadingText();
     if (m_bench.RunCount() > 0 && !m_bench.IsStale() && !rms.isEmpty() && !ipv.isEmpty()) {
         const TBench &bench = m_bench.Bench();
-        setup.Results = TSetupResults {bench.RmsValue, rms.toStdString(), bench.PdfAtLevel,
-                                       ipv.toStdString()};
+        const TRunRecord &run = m_bench.LastRun();
+        setup.Results = TSetupResults {bench.RmsValue,    rms.toStdString(), bench.PdfAtLevel,
+                                       ipv.toStdString(), run.StartSeed,     run.DrawsBefore};
     }
     return setup;
 }

@@ -620,7 +620,9 @@ QByteArray SetupJson(const TSetup &setup)
                     QJsonObject {{QStringLiteral("rms_mV"), r->RmsValue},
                                  {QStringLiteral("rms_reading"), fromStd(r->RmsReading)},
                                  {QStringLiteral("ipv_per_mV"), r->PdfAtLevel},
-                                 {QStringLiteral("ipv_reading"), fromStd(r->IpvReading)}});
+                                 {QStringLiteral("ipv_reading"), fromStd(r->IpvReading)},
+                                 {QStringLiteral("start_seed"), qint64(r->StartSeed)},
+                                 {QStringLiteral("draws_before"), qint64(r->DrawsBefore)}});
     }
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }

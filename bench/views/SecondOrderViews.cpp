@@ -4,6 +4,7 @@
 #include "CommandRegistry.h"
 #include "Diagram.h"
 #include "DiagramIncreaseUnit.h"
+#include "Figures.h"
 #include "Glyphs.h"
 #include "ScreenCursor.h"
 #include "UnitCorrelation.h"
@@ -25,9 +26,6 @@
 #include <map>
 
 namespace {
-
-constexpr TColor EstimateColor = 0xFF0000; // blue
-constexpr TColor TheoryColor = 255; // red
 
 // The plans the plot windows' series refer to, one per window, dropped with the window.
 std::map<const TDiagramIncrease *, TSecondOrderPlan> &plans()
@@ -93,47 +91,19 @@ TCaptionTip *captionTip(TDiagramIncrease &window)
     return new TCaptionTip(window.Diagram1, &window);
 }
 
-// The series, names, limits and opening view of a plan; the theory is shown when its item is
-// checked. The view opens on the whole estimate and is what "Исходные пределы" returns to.
-void loadPlan(TDiagramIncrease &window, const TSecondOrderPlan &plan, const QString &tip)
+// The plan loaded as a figure of the last run; the theory is shown when its item is checked.
+// The view opens on the whole estimate and is what "Исходные пределы" returns to.
+void loadPlan(TBenchController &form, TDiagramIncrease &window, const TSecondOrderPlan &plan,
+              const QString &tip, const QString &figure)
 {
     TDiagram *d = window.Diagram1;
-    TKeeper *estimate = d->GetKeeper(0);
-    estimate->Hide();
-    d->EnableLine(false);
-    estimate->InitSamples(plan.Estimate.data(), plan.Count(), plan.Xmin, plan.Xmax);
-    estimate->SetColor(EstimateColor);
-    d->SetNameY(QString::fromStdString(plan.NameY));
-    d->SetNameX(QString::fromStdString(plan.NameX));
-    d->SetNameDiagram(QString::fromStdString(plan.NameDiagram));
-    d->SetLimitX(plan.Xmin, plan.Xmax);
-    d->SetLimitY(plan.LimitYmin, plan.LimitYmax);
-
-    TKeeper *theory = d->GetKeeper(1);
-    if (!theory) {
-        theory = d->PNewKeeper();
-        theory->SetColor(TheoryColor);
-    }
-    theory->InitSamples(plan.Theory.data(), plan.Count(), plan.Xmin, plan.Xmax);
-    theory->Hide();
-    d->SetRangeX(plan.Xmin, plan.Xmax);
-    // The theory is the last series, which the fit leaves out: the view follows the estimate.
-    // A flat estimate (a silent bench) has no span to fit: the view is then the limits.
-    const auto [low, high] = std::minmax_element(plan.Estimate.begin(), plan.Estimate.end());
-    if (*high - *low >= TDiagram::MinSpan)
-        d->AutoRangeY();
-    else
-        d->SetRangeY(plan.LimitYmin, plan.LimitYmax);
+    LoadSecondOrderFigure(*d, plan, TheoryItem(window)->isChecked());
+    SetFigureSource(*d, form, figure);
     window.InitialXmin = d->GetXmin();
     window.InitialXmax = d->GetXmax();
     window.InitialYmin = d->GetYmin();
     window.InitialYmax = d->GetYmax();
-    if (TheoryItem(window)->isChecked())
-        theory->Show();
     captionTip(window)->Text = tip;
-    estimate->Show();
-    d->EnableLine(true);
-    d->ShowDiagram();
 }
 
 // The noise variance the theory curve uses beside the one the realization shows.
@@ -334,7 +304,9 @@ void ShowCorrelation(TBenchController &form, const TCorrelationSettings &setting
     // Under two samples there is no lag to plot.
     if (plan.Count() < 2)
         return;
-    loadPlan(window, plan, correlationTip(plan, settings.Normalized) + noiseLine(bench, theory));
+    loadPlan(form, window, plan,
+             correlationTip(plan, settings.Normalized) + noiseLine(bench, theory),
+             CorrelationCaption(plan, settings, bench.Generators[0].SamplingPeriod));
     cursor.Restore();
     ShowViewModal(window);
 }
@@ -353,7 +325,8 @@ void ShowSpectrum(TBenchController &form, const TSpectrumSettings &settings,
     // Under two samples there is no segment: nothing to show.
     if (plan.Count() < 2)
         return;
-    loadPlan(window, plan, spectrumTip(plan) + noiseLine(bench, theory));
+    loadPlan(form, window, plan, spectrumTip(plan) + noiseLine(bench, theory),
+             SpectrumCaption(plan, settings));
     cursor.Restore();
     ShowViewModal(window);
 }

@@ -144,6 +144,12 @@ void loadCurves(const TBenchController &form, TDiagramIncrease &window, const TH
     TKeeper *expected = curveSeries(d, 3, ExpectedCurveColor);
     density->InitSamples(buffers.Density.data(), grid.BinCount, grid.Lo, grid.R);
     expected->InitSamples(buffers.Expected.data(), grid.BinCount, grid.Lo, grid.R);
+    density->SetLook(klTheory);
+    density->SetLegend(QObject::tr("теоретическая плотность").toStdString());
+    density->SetColumnNames("x_mV", "density_per_mV");
+    expected->SetLook(klExpected);
+    expected->SetLegend(QObject::tr("ожидаемая оценка").toStdString());
+    expected->SetColumnNames("x_mV", "expected_ipv_per_mV");
     densityItem->isChecked() ? density->Show() : density->Hide();
     expectedItem->isChecked() ? expected->Show() : expected->Hide();
     // The view follows the bars alone, as without the curves.
@@ -283,6 +289,8 @@ void ShowStatistics(TBenchController &form, QWidget *owner)
         const double pdf = EstimatePdfAtLevel(bench.Realization.data(), bench.ValidLength(),
                                               form.Interval(), form.Level());
         window.Load(report, bench.RmsValue, pdf);
+        const TRunRecord &run = form.LastRun();
+        window.ShowRun(run.Number, run.StartSeed, run.DrawsBefore);
     }
     if (const TStatisticsHook &hook = statisticsHook())
         hook(window);

@@ -11,6 +11,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 TFormStatistics::TFormStatistics(QWidget *parent)
     : QDialog(parent)
@@ -104,4 +105,23 @@ void TFormStatistics::Load(const TTheoryReport &report, double rmsReading, doubl
     }
     Table->resizeColumnToContents(1);
     Table->resizeColumnToContents(2);
+}
+
+void TFormStatistics::ShowRun(int number, std::uint64_t startSeed, std::uint64_t drawsBefore)
+{
+    const std::pair<QString, QString> rows[] = {
+        {tr("Запуск с начала работы программы"), QString::number(number)},
+        {tr("Начальное число датчика случайных чисел"), QString::number(startSeed)},
+        {tr("Чисел датчика до этого запуска"), QString::number(drawsBefore)},
+    };
+    for (const auto &[name, value] : rows) {
+        const int row = Table->rowCount();
+        Table->insertRow(row);
+        Table->setItem(row, 0, new QTableWidgetItem(name));
+        auto *item = new QTableWidgetItem(value);
+        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        Table->setItem(row, 1, item);
+        Table->setItem(row, 2, new QTableWidgetItem(QString()));
+    }
+    Table->resizeColumnToContents(1);
 }

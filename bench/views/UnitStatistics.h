@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <QString>
 
+#include <cstdint>
+
 class QLabel;
 class QTableWidget;
 struct TTheoryReport;
@@ -22,6 +24,9 @@ public:
 
     // Fills the table; rmsReading and pdfReading are what the run measured.
     void Load(const TTheoryReport &report, double rmsReading, double pdfReading);
+    // Adds the run the readings come from: its number, the seed the random source was started
+    // from and the draws it made before the run (so --seed and --skip make it again).
+    void ShowRun(int number, std::uint64_t startSeed, std::uint64_t drawsBefore);
 
     // The text of one cell: six significant digits and a decimal comma.
     static QString NumberText(double value);

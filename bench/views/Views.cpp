@@ -5,6 +5,7 @@
 #include "Diagram.h"
 #include "DiagramIncreaseUnit.h"
 #include "EditFloatUnit.h"
+#include "Figures.h"
 #include "Forms.h"
 #include "Messages.h"
 #include "ScreenCursor.h"
@@ -47,10 +48,21 @@ QPointer<TBenchController> &commandBench()
     return bench;
 }
 
-constexpr TColor BarColor = 0xFF0000; // blue
-constexpr TColor LawColor = 255; // red
-
 } // namespace
+
+TFigureRun FigureRunOf(const TBenchController &controller)
+{
+    const TRunRecord &run = controller.LastRun();
+    const TBench &bench = controller.Bench();
+    return {run.Number,      controller.SetupTitle(), run.StartSeed,
+            run.DrawsBefore, bench.ValidLength(),     bench.Generators[0].SamplingPeriod};
+}
+
+void SetFigureSource(TDiagram &diagram, const TBenchController &controller, const QString &figure)
+{
+    const TFigureRun run = FigureRunOf(controller);
+    diagram.SetSource({run.Number, FigureDataComment(run), figure});
+}
 
 TViewModalHook SetViewModalHook(TViewModalHook hook)
 {
@@ -83,23 +95,9 @@ void ShowOscilloscope(TBenchController &controller, TDiagramIncrease &window)
         = PlanOscilloscope(bench.ValidLength(), bench.Generators[0].SamplingPeriod);
 
     TDiagram *d = window.Diagram1;
-    TKeeper *trace = d->GetKeeper(0);
-    trace->Hide();
-    d->EnableLine(false);
-    trace->InitSamples(bench.Realization.data(), plan.Count, plan.Xmin, plan.Xmax);
-    d->SetNameY(QStringLiteral("x(t),мВ"));
-    d->SetNameX(QStringLiteral("t,мс"));
-    d->SetNameDiagram(QStringLiteral("Осциллограф"));
-    d->SetLimitXmin(plan.Xmin);
-    d->SetLimitXmax(plan.Xmax);
-    d->SetLimitYmin(plan.Ymin);
-    d->SetLimitYmax(plan.Ymax);
-    d->SetRangeX(plan.RangeXmin, plan.RangeXmax);
-    d->AutoRangeY();
+    LoadOscilloscopeFigure(*d, bench.Realization.data(), plan);
+    SetFigureSource(*d, controller, OscilloscopeCaption(plan, bench.Generators[0].SamplingPeriod));
     storeInitialView(window);
-    trace->Show();
-    d->EnableLine(true);
-    d->ShowDiagram();
     ShowViewModal(window);
 }
 
@@ -125,65 +123,19 @@ void BuildHistogram(TBenchController &controller, const THistogramSettings &sett
                                               bench.RmsValue, settings, bench.LawSigma);
     binsTrace.reset();
     bench.LawSigma = plan.LawSigma;
-    const THistogramGrid &grid = plan.Grid;
     std::array<double, HistogramBinBufferSize> &bins = binBuffer();
     std::copy(plan.Bins.begin(), plan.Bins.end(), bins.begin());
 
     TDiagram *d = window.Diagram1;
-    TKeeper *bars = d->GetKeeper(0);
-    bars->Hide();
-    d->EnableLine(false);
-    bars->InitSamples(bins.data(), grid.BinCount, grid.Lo, grid.R);
-    d->SetNameY(QStringLiteral("w(x),1/мВ"));
-    d->SetNameX(QStringLiteral("x,мВ"));
-    d->SetNameDiagram(QStringLiteral("Гистограмма"));
-    d->SetLimitXmin(plan.LimitXmin);
-    d->SetLimitXmax(plan.LimitXmax);
-    d->SetLimitYmin(plan.LimitYmin);
-    d->SetLimitYmax(plan.LimitYmax);
+    LoadHistogramBars(*d, bins.data(), plan);
     // Stored before the range is set: "Исходные пределы" returns to the view the window had
     // before this build, pulled inside the new limits.
     storeInitialView(window);
-    bars->SetHistogram();
-    bars->SetColor(BarColor);
-
-    TKeeper *law = d->GetKeeper(1);
-    const bool lawLoaded = plan.Law != hlHistogramOnly;
-    if (lawLoaded) {
-        if (!law) {
-            law = d->PNewKeeper();
-            if (!law) {
-                // The plot has said it could not make the series; the command stops as every
-                // command does without memory, leaving the bars drawable for the next build.
-                bars->Show();
-                d->EnableLine(true);
-                ShowErrorBox(QStringLiteral("Недостаточно памяти."));
-                return;
-            }
-            law->SetColor(LawColor);
-        }
-        // The σ of this build; only a later build changes it, and that build reloads or hides
-        // the curve.
-        const double sigma = plan.LawSigma;
-        KeeperFunction f;
-        if (plan.Law == hlNormal)
-            f = [sigma](double x) { return NormalLaw(x, sigma); };
-        else
-            f = [sigma](double x) { return UniformLaw(x, sigma); };
-        law->InitFunction(f, HistogramLawPoints, grid.Lo, grid.R);
-        law->Hide();
-    }
-    d->SetRangeX(grid.Lo, grid.R);
-    // The law curve is the last series of the list, which the fit leaves out.
-    d->AutoRangeY();
-    if (law) {
-        if (lawLoaded)
-            law->Show();
-        else
-            law->Hide();
-    }
+    if (!LoadHistogramLaw(*d, plan))
+        return;
+    SetFigureSource(*d, controller, HistogramCaption(plan));
     LoadHistogramTheory(controller, window, plan);
-    bars->Show();
+    d->GetKeeper(0)->Show();
     d->EnableLine(true);
     d->ShowDiagram();
     cursor.Restore();

@@ -9,9 +9,18 @@
 
 #include <functional>
 
+class QString;
 class TBenchController;
 class TCommandRegistry;
+class TDiagram;
 class TDiagramIncrease;
+struct TFigureRun;
+
+// The last run of the bench as a figure names it.
+TFigureRun FigureRunOf(const TBenchController &bench);
+// Ties a plot just loaded to the last run: its number, its data file's comment line and the
+// caption of the figure.
+void SetFigureSource(TDiagram &diagram, const TBenchController &bench, const QString &figure);
 
 // Shows a loaded plot window modally. Tests and benchmarks replace it to run a whole command
 // without the modal loop; returns the previous hook, an empty hook restores ShowModal.

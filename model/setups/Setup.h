@@ -25,13 +25,16 @@ struct TGeneratorSetup
     bool operator==(const TGeneratorSetup &) const = default;
 };
 
-// The readings a student hands in with the setup: the values and the indicators' texts.
+// The readings a student hands in with the setup: the values and the indicators' texts, and
+// the seed and draws that make the same run again in batch mode (--seed, --skip).
 struct TSetupResults
 {
     double RmsValue = 0.0; // mV
     std::string RmsReading;
     double PdfAtLevel = 0.0; // 1/mV
     std::string IpvReading;
+    std::uint64_t StartSeed = 0;
+    std::uint64_t DrawsBefore = 0;
 
     bool operator==(const TSetupResults &) const = default;
 };

@@ -7,6 +7,7 @@
 #include "Clipboard.h"
 #include "DiagramExport.h"
 #include "DiagramIncreaseUnit.h"
+#include "ExportDialog.h"
 #include "Messages.h"
 #include "PictureExport.h"
 #include "SaveFile.h"
@@ -152,13 +153,21 @@ public:
                 offered = filters;
                 return std::optional<TSaveChoice>(TSaveChoice {name, filter});
             });
+        // The export dialog accepts what it offers.
+        m_previousExport = SetExportDialogHook(
+            [](QWidget *, const TExportSettings &initial, QSize) { return initial; });
     }
-    ~TDialogAnswer() { SetFileDialogHook(std::move(m_previous)); }
+    ~TDialogAnswer()
+    {
+        SetFileDialogHook(std::move(m_previous));
+        SetExportDialogHook(std::move(m_previousExport));
+    }
     QString initialName;
     QStringList offered;
 
 private:
     TFileDialogHook m_previous;
+    TExportDialogHook m_previousExport;
 };
 
 } // namespace
@@ -175,12 +184,14 @@ private slots:
         QTest::newRow("histogram with law") << true;
     }
 
-    // The same picture apart from anti-aliasing: every dark pixel of one has ink next to it in
-    // the other, both ways, and they hold about as much ink.
+    // The same picture apart from anti-aliasing and rounding: every dark pixel of one has ink
+    // next to it in the other, both ways, and they hold about as much ink. The vector path
+    // draws every sample's extreme, as the bitmap does with its envelope on.
     void vectorMatchesPrintBitmap()
     {
         QFETCH(bool, histogram);
         TLoadedPlot plot(histogram);
+        plot.d->SetEnvelope(true);
         const QImage bitmap = plot.printBitmap();
         const QImage vector = vectorImage(*plot.d, plot.d->size());
         QCOMPARE(vector.size(), bitmap.size());
@@ -227,12 +238,16 @@ private slots:
         QCOMPARE(b.size(), d.size() * 2);
         const TDiagramPlan &plan = d.GetLastPlan();
         const int probeY = d.Get_yb_net() + (d.Get_ye_net() - d.Get_yb_net()) / 3;
+        // The tick marks lie where their values map, unrounded: at twice the size, on the
+        // pixel there.
         for (const double t : plan.x.ticks) {
             const int px = d.MathToPhisX(t);
             if (px <= d.Get_xb_net() || px >= d.Get_xe_net() - 1)
                 continue;
             QVERIFY(inked(a.pixel(px, d.Get_ye_net() + 2)));
-            QVERIFY(dark(b.pixel(2 * px + 1, 2 * (d.Get_ye_net() + 2) + 1)));
+            const int at = int(2.0 * d.MathToPhisXF(t));
+            QVERIFY(inked(b.pixel(at, 2 * (d.Get_ye_net() + 2) + 1))
+                    || inked(b.pixel(at - 1, 2 * (d.Get_ye_net() + 2) + 1)));
         }
         QVERIFY(dark(b.pixel(2 * d.Get_xb_net() + 1, 2 * probeY)));
         QVERIFY(dark(b.pixel(2 * (d.Get_xe_net() - 1) + 1, 2 * probeY)));
@@ -367,9 +382,21 @@ private slots:
         const TFileDialogHook previous = SetFileDialogHook(
             [](QWidget *, const QString &, const QStringList &) { return std::nullopt; });
         TMessageRecorder messages;
+        // Cancelled in the export dialog, and then in the file dialog.
+        int exportDialogs = 0;
+        const TExportDialogHook previousExport
+            = SetExportDialogHook([&exportDialogs](QWidget *, const TExportSettings &, QSize) {
+                  ++exportDialogs;
+                  return std::optional<TExportSettings>();
+              });
+        QVERIFY(!ExportDiagramPicture(*w.Diagram1, &w));
+        SetExportDialogHook(
+            [](QWidget *, const TExportSettings &initial, QSize) { return initial; });
         QVERIFY(!ExportDiagramPicture(*w.Diagram1, &w));
         QVERIFY(!ExportDiagramData(*w.Diagram1, &w));
         SetFileDialogHook(previous);
+        SetExportDialogHook(previousExport);
+        QCOMPARE(exportDialogs, 1);
         QVERIFY(messages.messages.isEmpty());
     }
 
@@ -383,6 +410,7 @@ private slots:
         TDialogAnswer answer(dir.filePath(QStringLiteral("bins")), 0);
         QVERIFY(ExportDiagramData(d, nullptr));
         QCOMPARE(answer.initialName, QStringLiteral("Диаграмма.csv"));
+        QCOMPARE(answer.offered, DataFilters());
         QFile file(dir.filePath(QStringLiteral("bins.csv")));
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QStringList lines

@@ -2,6 +2,7 @@
 // measurement and stepper toggles, the initial ranges, fast stepping, the readout, export,
 // closing and the release of the series; and the up/down stepper it uses.
 #include "Diagram.h"
+#include "DiagramExport.h"
 #include "DiagramIncreaseUnit.h"
 #include "Mnemonics.h"
 #include "TestRegistry.h"
@@ -259,7 +260,7 @@ private slots:
         QVERIFY(fileItems[3]->isSeparator());
         QCOMPARE(fileItems[4], w.MenuClose);
         const QList<QAction *> items = menus[1]->menu()->actions();
-        QCOMPARE(items.size(), 7);
+        QCOMPARE(items.size(), 9);
         QCOMPARE(items[0], w.MenuMeasure);
         QCOMPARE(items[1], w.MenuLimit);
         QCOMPARE(items[2], w.MenuRetLim);
@@ -267,6 +268,16 @@ private slots:
         QVERIFY(items[4]->isSeparator());
         QCOMPARE(items[5], w.MenuBmp);
         QCOMPARE(items[6], w.MenuCopy);
+        QVERIFY(items[7]->isSeparator());
+        QCOMPARE(items[8], EnvelopeItem(w));
+        QCOMPARE(WithoutMnemonic(items[8]->text()), QStringLiteral("Огибающая отсчётов"));
+        // Off at first; it switches the plot's envelope.
+        QVERIFY(items[8]->isCheckable() && !items[8]->isChecked());
+        QVERIFY(!w.Diagram1->GetEnvelope());
+        items[8]->trigger();
+        QVERIFY(w.Diagram1->GetEnvelope());
+        items[8]->trigger();
+        QVERIFY(!w.Diagram1->GetEnvelope());
         const QStringList texts = {"Закрыть",
                                    "Измерения",
                                    "Пределы",

@@ -19,6 +19,7 @@
 #include "SetupCommands.h"
 #include "TheoryViews.h"
 #include "UnitGenerator.h"
+#include "UnitReportTitle.h"
 #include "Views.h"
 
 #include <QComboBox>
@@ -48,12 +49,20 @@ public:
                 initialName = initial;
                 return std::optional<TSaveChoice>(TSaveChoice {name, filter});
             });
+        // The report's title dialog accepts what it offers.
+        m_previousTitle = SetReportTitleHook(
+            [](QWidget *, const TReportTitle &initial) { return std::optional(initial); });
     }
-    ~TDialogAnswer() { SetFileDialogHook(std::move(m_previous)); }
+    ~TDialogAnswer()
+    {
+        SetFileDialogHook(std::move(m_previous));
+        SetReportTitleHook(std::move(m_previousTitle));
+    }
     QString initialName;
 
 private:
     TFileDialogHook m_previous;
+    TReportTitleHook m_previousTitle;
 };
 
 QString tool(const char *name)
@@ -73,7 +82,7 @@ QString runTool(const char *name, const QStringList &args)
 QString pdfWords(const QString &file)
 {
     return runTool("pdftotext", {QStringLiteral("-layout"), file, QStringLiteral("-")})
-        .replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
+        .replace(QRegularExpression(QStringLiteral("[ \\t\\r\\n\\f]+")), QStringLiteral(" "));
 }
 
 QStringList svgTexts(const QByteArray &svg)
@@ -198,26 +207,39 @@ private slots:
                      qPrintable(line));
 
         const QString text = pdfWords(name);
+        // The no-break spaces before units come back from the PDF as spaces.
+        const QString nb(QLatin1Char(' '));
         for (const QString &expected :
-             {QStringLiteral("Отчёт о лабораторной работе"), QStringLiteral("Дата и время: "),
-              form->FormGenerators[0]->Description, form->FormGenerators[1]->Description,
-              QStringLiteral("Число отсчётов N 50000"),
-              QStringLiteral("СКО, мВ ") + form->Label1->text(),
-              QStringLiteral("ИПВ, 1/мВ ") + form->Label2->text(), QStringLiteral("Осциллограф"),
-              QStringLiteral("Гистограмма"), QStringLiteral("Пределы: t,мс от 0 до 5;"),
-              QStringLiteral("Корреляционная функция"), QStringLiteral("w(x),1/мВ")})
+             {QStringLiteral("Отчёт о лабораторной работе"), QStringLiteral("Дата "),
+              QStringLiteral("Генератор Г1: гауссов шум, среднеквадратическое отклонение 2")
+                  + nb + QStringLiteral("мВ"),
+              QStringLiteral("Генератор Г2: гармонический сигнал, амплитуда 3") + nb
+                  + QStringLiteral("мВ, частота 1") + nb
+                  + QStringLiteral("кГц, начальная фаза 0°"),
+              QStringLiteral("Число отсчётов N 50000"), QStringLiteral("Осциллограф"),
+              QStringLiteral("Рисунок 2 — Осциллограмма реализации"),
+              QStringLiteral("Рисунок 3 — Гистограмма, ширина интервала "),
+              QStringLiteral("мВ, нормальный закон, σ") + nb + QLatin1Char('=') + nb,
+              QStringLiteral("Рисунок 4 — Корреляционная функция"),
+              QStringLiteral("Пределы: t,мс от 0 до 5;"), QStringLiteral("w(x),1/мВ")})
             QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" in ") + text));
         QVERIFY(!text.contains(QStringLiteral("Г3:")));
+        QVERIFY(!text.contains(QStringLiteral("Рисунок 5")));
+        // Each reading beside the theory with the indicator's decimals.
         const TBenchTheory &theory = CurrentTheory(form->Controller());
         const QString rmsTheory
             = QString::fromStdString(FormatReading(form->RmsDecimals(), theory.RmsReading));
         const QString ipvTheory = QString::fromStdString(FormatReading(
             form->IpvDecimals(), theory.ExpectedPdf(form->Level(), form->Interval())));
-        QVERIFY2(text.contains(form->Label1->text() + QStringLiteral(" (теория: ") + rmsTheory
-                               + QLatin1Char(')')),
+        QVERIFY2(text.contains(QStringLiteral("Показание СКО, мВ ") + form->Label1->text()
+                               + QLatin1Char(' ') + rmsTheory + QLatin1Char(' ')),
                  qPrintable(text));
-        QVERIFY(text.contains(form->Label2->text() + QStringLiteral(" (теория: ") + ipvTheory
-                              + QLatin1Char(')')));
+        // The ИПВ row's name wraps in its cell; its numbers stand together.
+        const qsizetype ipvRow = text.indexOf(QStringLiteral("Показание ИПВ"));
+        QVERIFY(ipvRow >= 0);
+        const QString ipvNumbers
+            = form->Label2->text() + QLatin1Char(' ') + ipvTheory + QLatin1Char(' ');
+        QVERIFY2(text.indexOf(ipvNumbers, ipvRow) > ipvRow, qPrintable(text));
     }
 
     // The open setup's title and task head the report; its seed is the one the runs take.
@@ -249,7 +271,8 @@ private slots:
         QTest::newRow("changed since the run")
             << 1 << "Параметры установки изменены после последнего запуска";
         QTest::newRow("plots opened before the last run")
-            << 2 << "После последнего запуска графики не открывались.";
+            << 2 << "График «Осциллограф» не включён: он построен по запуску 1, а показания "
+                    "получены при запуске 2.";
     }
 
     void reportSaysWhatIsMissing()
@@ -345,6 +368,7 @@ private slots:
         qsizetype from = readme.indexOf("## Getting results out");
         QVERIFY(from >= 0);
         const QString csv = readmeBlock(readme, "csv", from);
+        const QString spreadsheet = readmeBlock(readme, "csv", from);
         const QString tsv = readmeBlock(readme, "tsv", from);
         const QString readings = readmeBlock(readme, "tsv", from);
 
@@ -352,11 +376,18 @@ private slots:
         TKeeper bars;
         bars.InitSamples(bins, 3, -0.1, 0.1);
         bars.SetHistogram();
+        bars.SetColumnNames("x_mV", "bars_per_mV");
         TKeeper law;
         law.InitFunction([](double) { return 0.1; }, 2, -0.1, 0.1);
+        law.SetColumnNames("law_x_mV", "law_per_mV");
         bars.SetNext(&law);
-        const TSeriesTable table = VisibleSeriesTable(&bars, -0.5, 0.5, "x,мВ", "w(x),1/мВ");
+        TSeriesTable table = VisibleSeriesTable(&bars, -0.5, 0.5, "x,мВ", "w(x),1/мВ");
+        table.comment = "title \"Вариант 3\"; seed 5; skip 0; N 50000; T_ms 0.005; run 1";
         QCOMPARE(csv, QString::fromStdString(FormatSeriesCsv(table)));
+        // The file starts with a byte order mark, which the README does not show.
+        const QByteArray sheet = QByteArray::fromStdString(FormatSpreadsheetCsv(table));
+        QVERIFY(sheet.startsWith("\xEF\xBB\xBF"));
+        QCOMPARE(QString::fromUtf8(sheet.mid(3)), spreadsheet);
         QCOMPARE(tsv, QString::fromStdString(FormatSeriesTsv(table, U',')));
 
         setGenerators();

@@ -415,7 +415,8 @@ private slots:
     void writtenSetupReadsBackBitForBit()
     {
         TSetup setup = mixedSetup();
-        setup.Results = TSetupResults {0.7070344899141531, "0,70703", 0.31847917673424993, "0"};
+        setup.Results = TSetupResults {0.7070344899141531, "0,70703", 0.31847917673424993, "0",
+                                       4294967295u, 123456789012ull};
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("работа.sblab"));
         QVERIFY(WriteSetupFile(path, setup));
@@ -433,6 +434,8 @@ private slots:
         QVERIFY(text.contains("\"rms_mV\": 0.7070344899141531"));
         QVERIFY(text.contains("\"sigma_mV\": 0.30000000000000004"));
         QVERIFY(text.contains("\"seed\": 4294967295"));
+        QVERIFY(text.contains("\"start_seed\": 4294967295"));
+        QVERIFY(text.contains("\"draws_before\": 123456789012"));
     }
 
     void writeFailureLeavesNothingBehind()

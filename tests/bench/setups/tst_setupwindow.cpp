@@ -403,6 +403,10 @@ private slots:
         QCOMPARE(results.value(QStringLiteral("ipv_reading")).toString(), form->Label2->text());
         QCOMPARE(results.value(QStringLiteral("rms_mV")).toDouble(), form->Bench().RmsValue);
         QCOMPARE(results.value(QStringLiteral("ipv_per_mV")).toDouble(), form->Bench().PdfAtLevel);
+        // The seed the run started from and the draws before it (none: the file's seed
+        // restarts every run).
+        QCOMPARE(results.value(QStringLiteral("start_seed")).toDouble(), 1.0);
+        QCOMPARE(results.value(QStringLiteral("draws_before")).toDouble(), 0.0);
         QCOMPARE(QJsonDocument::fromJson(contentsOf(path))
                      .object()
                      .value(QStringLiteral("title"))
@@ -412,6 +416,26 @@ private slots:
         form->MarkResultsStale();
         QVERIFY(commands->SaveSetup(path));
         QVERIFY(!contentsOf(path).contains("results"));
+    }
+
+    // Seeded from the clock, every run goes on where the one before left the source: the
+    // results name the seed and the draws made before the run they hold.
+    void resultsNameTheDrawsBeforeTheRun()
+    {
+        const QString path = file(QStringLiteral("draws.sblab"));
+        QVERIFY(commands->OpenSetup(ExamplesDir + QStringLiteral("/two-generators-task.sblab")));
+        form->RunBench();
+        form->RunBench();
+        const TRunRecord &run = form->Controller().LastRun();
+        QVERIFY(run.DrawsBefore > 0);
+        QVERIFY(commands->SaveSetup(path));
+        const QJsonObject results = QJsonDocument::fromJson(contentsOf(path))
+                                        .object()
+                                        .value(QStringLiteral("results"))
+                                        .toObject();
+        QCOMPARE(results.value(QStringLiteral("start_seed")).toInteger(), qint64(run.StartSeed));
+        QCOMPARE(results.value(QStringLiteral("draws_before")).toInteger(),
+                 qint64(run.DrawsBefore));
     }
 
     void failedSaveLeavesNothingBehind()

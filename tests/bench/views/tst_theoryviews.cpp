@@ -106,7 +106,8 @@ private slots:
                                QStringLiteral("-"), QStringLiteral("Теоретическая плотность"),
                                QStringLiteral("Ожидаемая оценка"), QStringLiteral("-"),
                                QStringLiteral("Сохранить как рисунок"),
-                               QStringLiteral("Копировать в буфер обмена")}));
+                               QStringLiteral("Копировать в буфер обмена"), QStringLiteral("-"),
+                               QStringLiteral("Огибающая отсчётов")}));
         for (QAction *item : {DensityCurveItem(histogram()), ExpectedCurveItem(histogram())}) {
             QVERIFY(item->isCheckable());
             QVERIFY(!item->isChecked());
@@ -197,12 +198,18 @@ private slots:
     {
         oneHarmonic(form->Bench());
         form->MarkResultsStale();
+        QStringList names;
         QStringList measured;
         QStringList theory;
         int rows = 0;
+        // The last three rows name the run: its number, the seed and the draws before it.
         previousStatisticsHook = SetStatisticsHook([&](TFormStatistics &window) {
-            rows = window.Table->rowCount();
-            for (int i = 0; i < rows; ++i) {
+            rows = window.Table->rowCount() - 3;
+            names.clear();
+            measured.clear();
+            theory.clear();
+            for (int i = 0; i < window.Table->rowCount(); ++i) {
+                names << window.Table->item(i, 0)->text();
                 measured << window.Table->item(i, 1)->text();
                 theory << window.Table->item(i, 2)->text();
             }
@@ -219,6 +226,14 @@ private slots:
         QCOMPARE(theory.value(3), TFormStatistics::NumberText(form->Bench().RmsValue));
         QCOMPARE(measured.value(3), TFormStatistics::NumberText(form->Bench().RmsValue));
         QCOMPARE(theory.value(8), QStringLiteral("-1,5"));
+        const TRunRecord &run = form->Controller().LastRun();
+        QCOMPARE(names.mid(rows), QStringList({QStringLiteral("Запуск с начала работы программы"),
+                                               QStringLiteral("Начальное число датчика случайных "
+                                                              "чисел"),
+                                               QStringLiteral("Чисел датчика до этого запуска")}));
+        QCOMPARE(measured.mid(rows),
+                 QStringList({QString::number(run.Number), QString::number(run.StartSeed),
+                              QString::number(run.DrawsBefore)}));
 
         // A histogram with a law on this realization adds the fit; a run that repeats the
         // same samples keeps it, one that changes them drops it.
@@ -228,6 +243,8 @@ private slots:
         form->RunBench();
         item->trigger();
         QCOMPARE(rows, 13);
+        // The next run goes on from the draws of those before it.
+        QCOMPARE(measured.last(), QString::number(form->Controller().LastRun().DrawsBefore));
         form->Bench().Generators[3].Kind = gkGaussNoise;
         form->Bench().Generators[3].Sigma = 0.1;
         form->RunBench();
