@@ -25,13 +25,17 @@ struct TGeneratorSetup
     bool operator==(const TGeneratorSetup &) const = default;
 };
 
-// The readings a student hands in with the setup: the values and the indicators' texts.
+// The readings a student hands in with the setup: the values and the indicators' texts, and
+// where their run began: the seed the random source was started from and the draws it had made
+// since before the run (absent in files saved before they were recorded).
 struct TSetupResults
 {
     double RmsValue = 0.0; // mV
     std::string RmsReading;
     double PdfAtLevel = 0.0; // 1/mV
     std::string IpvReading;
+    std::optional<std::uint64_t> StartSeed;
+    std::optional<std::uint64_t> DrawsBefore;
 
     bool operator==(const TSetupResults &) const = default;
 };
