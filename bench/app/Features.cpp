@@ -4,6 +4,7 @@
 #include "SecondOrderViews.h"
 #include "SeriesCommand.h"
 #include "SetupCommands.h"
+#include "TeacherCommands.h"
 #include "TheoryViews.h"
 #include "Views.h"
 
@@ -23,6 +24,7 @@ constexpr TFeature FeatureTable[] = {
     {"output", &RegisterOutputCommands},
     {"theory", &RegisterTheoryViews},
     {"series", &RegisterSeriesCommands},
+    {"teacher", &RegisterTeacherCommands},
 };
 
 } // namespace

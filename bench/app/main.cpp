@@ -7,6 +7,7 @@
 #include "Messages.h"
 #include "SetupCommands.h"
 #include "Startup.h"
+#include "TeacherBatch.h"
 #include "Unit1.h"
 
 #include <QGuiApplication>
@@ -42,6 +43,8 @@ void showMaximized(TForm1 *form)
 int main(int argc, char **argv)
 {
     // Before any QApplication: the batch mode needs no display.
+    if (IsTeacherInvocation(argc, argv))
+        return TeacherMain(argc, argv);
     if (IsBatchInvocation(argc, argv))
         return BatchMain(argc, argv);
 

@@ -6,6 +6,7 @@
 #include "RecentSetups.h"
 #include "SetupDialogs.h"
 #include "SetupFile.h"
+#include "TemplateFile.h"
 #include "UnitTask.h"
 
 #include <QAction>
@@ -141,7 +142,8 @@ void TSetupCommands::UpdateRecentItems()
 
 bool TSetupCommands::OpenSetup(const QString &path)
 {
-    const TSetupFileResult read = ReadSetupFile(path);
+    // A template's rules of variants come with it, and go back into the file on saving.
+    const TSetupTemplateResult read = ReadSetupTemplate(path);
     if (!read.Setup) {
         ShowMessage(SetupRefusedMessage(path, read.Fault));
         return false;
@@ -149,6 +151,7 @@ bool TSetupCommands::OpenSetup(const QString &path)
     // A command line may name a file before the first paint has created the generators.
     m_commands.EnsureWindowsCreated();
     ApplySetupToDialogs(m_bench, *read.Setup);
+    m_vary = read.Vary;
     setTitleAndTask(read.Setup->Title, read.Setup->Task);
     m_bench.SetSetupPath(path);
     m_bench.MarkSetupSaved();
@@ -161,7 +164,7 @@ bool TSetupCommands::OpenSetup(const QString &path)
 
 bool TSetupCommands::SaveSetup(const QString &path)
 {
-    if (!WriteSetupFile(path, CurrentSetup())) {
+    if (!WriteFileAtomically(path, SetupTemplateJson(CurrentSetup(), m_vary))) {
         ShowErrorBox(setupWriteFailedMessage(path));
         return false;
     }
@@ -181,8 +184,9 @@ TSetup TSetupCommands::CurrentSetup() const
     const QString ipv = m_bench.IpvReadingText();
     if (m_bench.RunCount() > 0 && !m_bench.IsStale() && !rms.isEmpty() && !ipv.isEmpty()) {
         const TBench &bench = m_bench.Bench();
-        setup.Results = TSetupResults {bench.RmsValue, rms.toStdString(), bench.PdfAtLevel,
-                                       ipv.toStdString()};
+        const TRunRecord &run = m_bench.LastRun();
+        setup.Results = TSetupResults {bench.RmsValue,    rms.toStdString(), bench.PdfAtLevel,
+                                       ipv.toStdString(), run.StartSeed,     run.DrawsBefore};
     }
     return setup;
 }

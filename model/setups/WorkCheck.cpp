@@ -79,6 +79,7 @@ TReadingExpectations ExpectedReadings(const TSetup &setup)
     expected.RmsSd = theory.RmsReadingSd;
     expected.Ipv = theory.ExpectedPdf(inputs.Level, inputs.Interval);
     expected.IpvSd = ipvReadingSd(*bench, inputs);
+    expected.SdFromRuns = true;
     return expected;
 }
 

@@ -42,6 +42,10 @@ struct TReadingExpectations
     double RmsSd = 0.0;
     double Ipv = 0.0;
     double IpvSd = 0.0;
+    // A spread estimated from runs of the bench, where the theory has no closed form for it.
+    bool SdFromRuns = false;
+
+    bool operator==(const TReadingExpectations &) const = default;
 };
 
 struct TWorkCheck

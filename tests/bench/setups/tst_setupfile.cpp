@@ -85,8 +85,9 @@ private slots:
         QTest::newRow("no version") << QByteArray(R"({"format": "signalbench-setup"})")
                                     << QStringLiteral("version: поле отсутствует, ожидается 1");
         QTest::newRow("newer version")
-            << QByteArray(R"({"format": "signalbench-setup", "version": 2})")
-            << QStringLiteral("version: 2 — версия новее этой программы, поддерживается версия 1");
+            << QByteArray(R"({"format": "signalbench-setup", "version": 3})")
+            << QStringLiteral("version: 3 — версия новее этой программы, поддерживаются версии 1 "
+                              "и 2");
         QTest::newRow("wrong type")
             << withHeader(R"("gain": "1")") << QStringLiteral("gain: \"1\" — ожидается число");
         QTest::newRow("flag type")
@@ -197,7 +198,8 @@ private slots:
     void writtenSetupReadsBackBitForBit()
     {
         TSetup setup = mixedSetup();
-        setup.Results = TSetupResults {0.7070344899141531, "0,70703", 0.31847917673424993, "0"};
+        setup.Results = TSetupResults {0.7070344899141531, "0,70703", 0.31847917673424993, "0",
+                                       std::nullopt, std::nullopt};
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("работа.sblab"));
         QVERIFY(WriteSetupFile(path, setup));
