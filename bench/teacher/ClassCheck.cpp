@@ -152,9 +152,12 @@ QString RemarksText(const TClassCheckRow &row)
         remarks << QStringLiteral("нет показаний");
     if (c.Genuine == TGenuineness::gnNoSeed)
         remarks << QStringLiteral("нет начального значения датчика: опыт не повторить");
-    if ((c.Genuine == TGenuineness::gnMatches || c.Genuine == TGenuineness::gnDiffers)
-        && !c.DrawsRecorded)
-        remarks << QStringLiteral("проверено как первый опыт после начального значения");
+    if (row.Keyed && !row.Variant)
+        remarks << QStringLiteral("вариант не найден в ключе");
+    else if (row.Variant && !row.VariantFound)
+        remarks << QStringLiteral("файл варианта %1 не найден").arg(*row.Variant);
+    if (c.VariantMatches == false)
+        remarks << QStringLiteral("изменено поле ") + QString::fromStdString(c.DifferentField);
     if (c.Genuine != TGenuineness::gnNoResults) {
         for (const auto &[name, reading] :
              {std::pair {QStringLiteral("СКО"), &c.Rms}, std::pair {QStringLiteral("ИПВ"), &c.Ipv}}) {
@@ -162,12 +165,9 @@ QString RemarksText(const TClassCheckRow &row)
                 remarks << name + QLatin1Char(' ') + BandText(reading->Band);
         }
     }
-    if (row.Keyed && !row.Variant)
-        remarks << QStringLiteral("вариант не найден в ключе");
-    else if (row.Variant && !row.VariantFound)
-        remarks << QStringLiteral("файл варианта %1 не найден").arg(*row.Variant);
-    if (c.VariantMatches == false)
-        remarks << QStringLiteral("изменено поле ") + QString::fromStdString(c.DifferentField);
+    if ((c.Genuine == TGenuineness::gnMatches || c.Genuine == TGenuineness::gnDiffers)
+        && !c.DrawsRecorded)
+        remarks << QStringLiteral("проверено как первый опыт после начального значения");
     return remarks.join(QStringLiteral("; "));
 }
 

@@ -362,6 +362,7 @@ void TFormWorkCheck::SetRows(const std::vector<TClassCheckRow> &rows, const QStr
         }
     }
     TableRows->setSortingEnabled(true);
+    TableRows->sortItems(0, Qt::AscendingOrder);
     LabelSummary->setText(ClassCheckSummary(rows));
     ButtonCsv->setEnabled(!rows.empty());
     ButtonPdf->setEnabled(!rows.empty());
