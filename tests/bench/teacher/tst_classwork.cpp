@@ -175,6 +175,32 @@ private slots:
         QVERIFY(pdf.readAll().startsWith("%PDF"));
     }
 
+    void exampleTemplatesMakeVariants_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("seeded");
+        QTest::newRow("harmonic and noise") << "template-harmonic-noise.sblab" << true;
+        QTest::newRow("sampling") << "template-sampling.sblab" << false;
+    }
+
+    void exampleTemplatesMakeVariants()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, seeded);
+        QTemporaryDir dir;
+        const TRun made = run({QStringLiteral("--variants"),
+                               QStringLiteral(SIGNALBENCH_EXAMPLES_DIR "/") + name,
+                               QStringLiteral("--count"), QStringLiteral("25"),
+                               QStringLiteral("--out"), dir.path(), QStringLiteral("--seed"),
+                               QStringLiteral("1")});
+        QCOMPARE(made.status, 0);
+        const QJsonObject first = readJson(dir.filePath(QStringLiteral("variant-01.sblab")));
+        QCOMPARE(first.value(QStringLiteral("version")).toInt(), 1);
+        QVERIFY(!first.contains(QStringLiteral("vary")));
+        QCOMPARE(first.value(QStringLiteral("seed")).isDouble(), seeded);
+        QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("variant-25.sblab"))));
+    }
+
     void commandLineFaults_data()
     {
         QTest::addColumn<QStringList>("arguments");
