@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QAbstractTextDocumentLayout>
 #include <QTextDocument>
 
 #include <cmath>
@@ -44,10 +45,10 @@ QString rowColour(const TClassCheckRow &row)
 QString tableHtml(const std::vector<TClassCheckRow> &rows, const QString &keyPath)
 {
     QString html = QStringLiteral(
-        "<html><body style=\"font-family:'Liberation Serif'; font-size:9pt\">"
+        "<html><body style=\"font-family:'Liberation Serif'; font-size:8pt\">"
         "<h2 style=\"font-size:14pt\">Проверка работ</h2><p>%1. %2%3</p>"
-        "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" width=\"100%\">"
-        "<tr><th>Файл</th><th>Название</th><th>Показания</th><th>СКО, мВ</th>"
+        "<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\" width=\"100%\">"
+        "<tr><th>Файл</th><th>Название</th><th>Подлинность</th><th>СКО, мВ</th>"
         "<th>ожидается</th><th>σ</th><th>ИПВ, 1/мВ</th><th>ожидается</th><th>σ</th>"
         "<th>Вариант</th><th>Замечания</th></tr>")
                        .arg(QLocale(QLocale::Russian)
@@ -62,7 +63,8 @@ QString tableHtml(const std::vector<TClassCheckRow> &rows, const QString &keyPat
         const TWorkCheck &c = row.Check;
         const bool readings = row.Fault.isEmpty() && c.Genuine != TGenuineness::gnNoResults;
         const auto cell = [](const QString &text) {
-            return QStringLiteral("<td>") + escaped(text) + QStringLiteral("</td>");
+            return QStringLiteral("<td style=\"white-space:nowrap\">") + escaped(text)
+                + QStringLiteral("</td>");
         };
         html += QStringLiteral("<tr style=\"background-color:%1\">").arg(rowColour(row));
         html += cell(QFileInfo(row.File).fileName()) + cell(row.Title) + cell(GenuineText(row));
@@ -72,7 +74,8 @@ QString tableHtml(const std::vector<TClassCheckRow> &rows, const QString &keyPat
         html += cell(readings ? QString::fromStdString(c.Ipv.Reading) : QString());
         html += cell(readings ? russian.toString(c.Ipv.Expected, 'g', 4) : QString());
         html += cell(readings ? deviationText(c.Ipv.Deviation) : QString());
-        html += cell(VariantText(row)) + cell(RemarksText(row));
+        html += cell(VariantText(row)) + QStringLiteral("<td>") + escaped(RemarksText(row))
+            + QStringLiteral("</td>");
         html += QStringLiteral("</tr>");
     }
     return html + QStringLiteral("</table></body></html>");
@@ -92,19 +95,18 @@ QByteArray ClassCheckPdf(const std::vector<TClassCheckRow> &rows, const QString 
     pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
                                   QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
     QTextDocument document;
+    // Laid out on the writer itself, so the fonts' sizes in points are those of the page.
+    document.documentLayout()->setPaintDevice(&pdf);
     document.setHtml(tableHtml(rows, keyPath));
     const QRectF page = pdf.pageLayout().paintRectPixels(pdf.resolution());
-    // Laid out at the page's width in points, then scaled to the writer's pixels; a long class
-    // is shrunk to stay on the one page.
-    const qreal pointsPerPixel = 72.0 / pdf.resolution();
-    document.setPageSize(QSizeF(page.width() * pointsPerPixel, 1e9));
+    document.setPageSize(QSizeF(page.width(), 1e9));
     QPainter painter;
     if (!painter.begin(&pdf))
         return {};
-    const qreal scale = 1.0 / pointsPerPixel;
-    const qreal height = document.size().height() * scale;
-    const qreal fit = height > page.height() ? page.height() / height : 1.0;
-    painter.scale(scale * fit, scale * fit);
+    // A long class is shrunk to stay on the one page.
+    const qreal height = document.size().height();
+    if (height > page.height())
+        painter.scale(page.height() / height, page.height() / height);
     document.drawContents(&painter);
     painter.end();
     return bytes;

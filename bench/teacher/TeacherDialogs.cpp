@@ -297,7 +297,7 @@ TFormWorkCheck::TFormWorkCheck(QWidget *parent)
     TableRows = new QTableWidget(0, 11, this);
     TableRows->setObjectName(QStringLiteral("TableRows"));
     TableRows->setHorizontalHeaderLabels(
-        {tr("Файл"), tr("Название"), tr("Показания"), tr("СКО, мВ"), tr("ожидается"), tr("σ"),
+        {tr("Файл"), tr("Название"), tr("Подлинность"), tr("СКО, мВ"), tr("ожидается"), tr("σ"),
          tr("ИПВ, 1/мВ"), tr("ожидается"), tr("σ"), tr("Вариант"), tr("Замечания")});
     TableRows->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     TableRows->horizontalHeader()->setStretchLastSection(true);
