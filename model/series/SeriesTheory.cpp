@@ -27,6 +27,9 @@ std::vector<TSeriesExpectation> SeriesExpectations(const TBench &bench,
         row.Samples = s.Samples;
         row.Rms = theory.RmsReading;
         row.Pdf = theory.ExpectedPdf(request.Level, request.Interval);
+        row.RmsSd = theory.RmsReadingSd;
+        row.PdfSd = theory.ExpectedPdfSd(request.Level, request.Interval);
+        row.PdfSdIsEstimate = theory.ExpectedPdfSdIsEstimate();
         row.RmsBias = BiasInStandardErrors(s.Rms.Mean, row.Rms, s.Rms.Se);
         row.PdfBias = BiasInStandardErrors(s.Pdf.Mean, row.Pdf, s.Pdf.Se);
         rows.push_back(row);

@@ -11,8 +11,13 @@ struct TSeriesExpectation
     int Samples = 0;
     double Rms = 0.0; // the expected СКО reading, mV
     double Pdf = 0.0; // the expected ИПВ reading, 1/mV
-    // (mean − expected) / standard error of the mean; not finite when the readings do not
-    // scatter (the error is 0) and the mean differs, 0 when it does not differ.
+    // The standard deviation of one reading from run to run; the ИПВ one is an estimate from
+    // runs when PdfSdIsEstimate (see TBenchTheory::ExpectedPdfSd).
+    double RmsSd = 0.0;
+    double PdfSd = 0.0;
+    bool PdfSdIsEstimate = false;
+    // (mean − expected) / the series' own standard error of the mean; not finite when the readings
+    // do not scatter (the error is 0) and the mean differs, 0 when it does not differ.
     double RmsBias = 0.0;
     double PdfBias = 0.0;
 };

@@ -107,7 +107,7 @@ TKolmogorovFit KolmogorovSmirnov(const double *x, int n, const TLawGrid &law)
     for (int i = 0; i < n; ++i) {
         // The law's value just below and at the sample, for laws with a step there.
         const double f = law.Cdf(sorted[i]);
-        const double below = law.Step() > 0.0 ? f : (sorted[i] > law.Origin() ? 1.0 : 0.0);
+        const double below = law.CdfBelow(sorted[i]);
         d = std::max({d, static_cast<double>(i + 1) / n - f, below - static_cast<double>(i) / n});
     }
     fit.Distance = d;

@@ -55,6 +55,72 @@ TLawGrid::TLawGrid(double origin, double step, std::vector<double> cells, double
     m_shapes = std::move(shapes);
 }
 
+TLawGrid TLawGrid::WithDensity(double origin, double step, std::vector<double> cells,
+                               std::vector<double> density)
+{
+    TLawGrid law(origin, step, std::move(cells));
+    law.m_density = std::move(density);
+    return law;
+}
+
+TLawGrid TLawGrid::WithPoints(double origin, double step, std::vector<double> cells,
+                              std::vector<double> at, std::vector<double> weights)
+{
+    TLawGrid law(origin, step, std::move(cells));
+    law.m_points = std::move(at);
+    law.m_pointsBelow.assign(law.m_points.size() + 1, 0.0);
+    for (std::size_t i = 0; i < weights.size(); ++i)
+        law.m_pointsBelow[i + 1] = law.m_pointsBelow[i] + weights[i];
+    return law;
+}
+
+double TLawGrid::densityAtNode(int i) const
+{
+    const int n = static_cast<int>(m_density.size());
+    return i >= 0 && i < n ? m_density[i] : 0.0;
+}
+
+TLawGrid::TCellQuartic TLawGrid::cellQuartic(double x) const
+{
+    // The quartic through the centres i - 2 … i + 2 in s = (x - centre i)/step, plus the
+    // constant that makes its integral over the cell the cell's mass.
+    TCellQuartic q;
+    const double c = (x - m_origin) / m_step;
+    q.Cell = static_cast<int>(std::floor(c + 0.5));
+    q.S = c - q.Cell;
+    const double fm2 = densityAtNode(q.Cell - 2);
+    const double fm1 = densityAtNode(q.Cell - 1);
+    const double f0 = densityAtNode(q.Cell);
+    const double f1 = densityAtNode(q.Cell + 1);
+    const double f2 = densityAtNode(q.Cell + 2);
+    q.A[0] = f0;
+    q.A[1] = (fm2 - 8.0 * fm1 + 8.0 * f1 - f2) / 12.0;
+    q.A[2] = (-fm2 + 16.0 * fm1 - 30.0 * f0 + 16.0 * f1 - f2) / 24.0;
+    q.A[3] = (-fm2 + 2.0 * fm1 - 2.0 * f1 + f2) / 12.0;
+    q.A[4] = (fm2 - 4.0 * fm1 + 6.0 * f0 - 4.0 * f1 + f2) / 24.0;
+    const double whole = m_step * (q.Integral(0.5) - q.Integral(-0.5));
+    const double mass
+        = q.Cell >= 0 && q.Cell < static_cast<int>(m_cells.size()) ? m_cells[q.Cell] : 0.0;
+    q.Correction = (mass - whole) / m_step;
+    return q;
+}
+
+double TLawGrid::TCellQuartic::Integral(double s) const
+{
+    return s * (A[0] + s * (A[1] / 2.0 + s * (A[2] / 3.0 + s * (A[3] / 4.0 + s * A[4] / 5.0))));
+}
+
+double TLawGrid::TCellQuartic::Value(double s) const
+{
+    return A[0] + s * (A[1] + s * (A[2] + s * (A[3] + s * A[4]))) + Correction;
+}
+
+// The mass of the cell up to s (from its left edge).
+double TLawGrid::smoothMassTo(const TCellQuartic &q, double step) const
+{
+    return step * (q.Integral(q.S) - q.Integral(-0.5) + (q.S + 0.5) * q.Correction);
+}
+
 double TLawGrid::exactCdf(double x) const
 {
     double sum = 0.0;
@@ -131,13 +197,34 @@ double TLawGrid::Cdf(double x) const
         return x >= m_origin ? 1.0 : 0.0;
     if (!m_shapes.empty())
         return exactCdf(x);
+    if (!m_points.empty()) {
+        const auto above = std::upper_bound(m_points.begin(), m_points.end(), x);
+        return std::min(1.0, m_pointsBelow[above - m_points.begin()]);
+    }
     const double e = (x - m_origin) / m_step + 0.5;
     const double n = static_cast<double>(m_cells.size());
     if (!(e > 0.0))
         return 0.0;
     if (e >= n)
         return m_below.back();
+    if (!m_density.empty()) {
+        const TCellQuartic q = cellQuartic(x);
+        return std::clamp(m_below[q.Cell] + smoothMassTo(q, m_step), 0.0, 1.0);
+    }
     return std::clamp(interpolate(m_below, 1.0, e, false), 0.0, 1.0);
+}
+
+double TLawGrid::CdfBelow(double x) const
+{
+    if (m_cells.empty())
+        return 0.0;
+    if (m_step <= 0.0)
+        return x > m_origin ? 1.0 : 0.0;
+    if (!m_points.empty()) {
+        const auto below = std::lower_bound(m_points.begin(), m_points.end(), x);
+        return std::min(1.0, m_pointsBelow[below - m_points.begin()]);
+    }
+    return Cdf(x);
 }
 
 double TLawGrid::UpperTail(double x) const
@@ -149,12 +236,20 @@ double TLawGrid::UpperTail(double x) const
     // Every shape is symmetric about the centre.
     if (!m_shapes.empty())
         return exactCdf(2.0 * m_centre - x);
+    if (!m_points.empty()) {
+        const auto above = std::upper_bound(m_points.begin(), m_points.end(), x);
+        return std::max(0.0, m_pointsBelow.back() - m_pointsBelow[above - m_points.begin()]);
+    }
     const double e = (x - m_origin) / m_step + 0.5;
     const double n = static_cast<double>(m_cells.size());
     if (!(e > 0.0))
         return m_above.front();
     if (e >= n)
         return 0.0;
+    if (!m_density.empty()) {
+        const TCellQuartic q = cellQuartic(x);
+        return std::clamp(m_above[q.Cell] - smoothMassTo(q, m_step), 0.0, 1.0);
+    }
     return std::clamp(interpolate(m_above, -1.0, e, false), 0.0, 1.0);
 }
 
@@ -164,6 +259,8 @@ double TLawGrid::ProbabilityIn(double lo, double up) const
         return 0.0;
     if (m_step <= 0.0)
         return !m_cells.empty() && lo <= m_origin && m_origin <= up ? 1.0 : 0.0;
+    if (!m_points.empty())
+        return std::max(0.0, Cdf(up) - CdfBelow(lo));
     // Of the two differences the one from the nearer tail keeps more digits.
     const double centre = 0.5 * (lo + up);
     if (Cdf(centre) > 0.5)
@@ -181,5 +278,9 @@ double TLawGrid::Density(double x) const
     const double n = static_cast<double>(m_cells.size());
     if (!(e > 0.0) || e >= n)
         return 0.0;
+    if (!m_density.empty()) {
+        const TCellQuartic q = cellQuartic(x);
+        return std::max(0.0, q.Value(q.S));
+    }
     return std::max(0.0, interpolate(m_below, 1.0, e, true)) / m_step;
 }

@@ -1,6 +1,8 @@
 // A probability law held as the probabilities of equal cells: the form in which the bench's
-// theory convolves its components. The distribution function between cell edges is a monotone
-// cubic through the cumulative sums, so windows narrower than a cell still get a smooth share.
+// theory convolves its components. With the density at the cells' centres known, density and
+// distribution function follow the quartic through the five nearest centres, held to each
+// cell's mass; otherwise the distribution function is a monotone cubic through the cumulative
+// sums. A law of weighted points (a record without noise) keeps them, so its steps are exact.
 #pragma once
 
 #include <vector>
@@ -30,14 +32,24 @@ public:
     TLawGrid(double origin, double step, std::vector<double> cells, double centre,
              std::vector<TLawShape> shapes);
     static TLawGrid PointMass(double at) { return TLawGrid(at, 0.0, {1.0}); }
+    // The same cells with the density at their centres (1/mV).
+    static TLawGrid WithDensity(double origin, double step, std::vector<double> cells,
+                                std::vector<double> density);
+    // The same cells for a law of points at (sorted) with the given weights (summing to 1):
+    // Cdf, UpperTail and ProbabilityIn then count the points, Density follows the cells.
+    static TLawGrid WithPoints(double origin, double step, std::vector<double> cells,
+                               std::vector<double> at, std::vector<double> weights);
 
     double Origin() const { return m_origin; }
     double Step() const { return m_step; }
     const std::vector<double> &Cells() const { return m_cells; }
+    const std::vector<double> &Densities() const { return m_density; } // empty when unknown
     double Lowest() const; // the left edge of the first cell holding mass
     double Highest() const; // the right edge of the last one
 
     double Cdf(double x) const;
+    // P(X < x): Cdf less the mass at x itself, for laws of points.
+    double CdfBelow(double x) const;
     // 1 - Cdf(x), from the upper cells, so far tails keep their digits.
     double UpperTail(double x) const;
     // The probability of [lo, up].
@@ -55,6 +67,24 @@ private:
     std::vector<double> m_above; // m_above[i]: the mass of cells i … end
     double m_centre = 0.0;
     std::vector<TLawShape> m_shapes;
+    std::vector<double> m_density; // at the cells' centres, when known
+    std::vector<double> m_points; // sorted, for a law of points
+    std::vector<double> m_pointsBelow; // m_pointsBelow[i]: the weight of points 0 … i-1
+
+    // With the densities: on cell Cell, the quartic through the five nearest centres in
+    // S = (x - centre)/step, corrected by a constant to hold the cell's mass.
+    struct TCellQuartic
+    {
+        int Cell = 0;
+        double S = 0.0;
+        double A[5] = {0, 0, 0, 0, 0};
+        double Correction = 0.0;
+        double Integral(double s) const;
+        double Value(double s) const;
+    };
+    double densityAtNode(int i) const;
+    TCellQuartic cellQuartic(double x) const;
+    double smoothMassTo(const TCellQuartic &q, double step) const;
 
     double exactCdf(double x) const;
     double exactDensity(double x) const;

@@ -3,21 +3,45 @@
 #include "Generator.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <vector>
+#include <map>
+#include <mutex>
 
 namespace {
 
 constexpr double Pi = 3.141592653589793;
 constexpr int Terms = 50;
+// r mod 10⁶ for r < 2³¹ = 2147·10⁶ + 483648: residues below 483648 have 2148 preimages.
+constexpr double Residues = 1000000.0;
+constexpr double FrequentResidues = 483648.0;
+constexpr double TwoTo31 = 2147483648.0;
+constexpr double CommonShare = 2147.0 * Residues / TwoTo31;
+constexpr double ExtraShare = FrequentResidues / TwoTo31;
+constexpr double ResidueStep = 1e-6;
+
 // Beyond ±16 (7.8 standard deviations) S has less than 1e-17 of its mass.
 constexpr double TableEnd = 16.0;
 constexpr int TableStepsPerUnit = 64;
 constexpr int TableSize = 2 * static_cast<int>(TableEnd) * TableStepsPerUnit + 1;
 
-// f, F and f' of S at the table's nodes, from φ(u) = (sin(u/2)/(u/2))^50 by the trapezoidal
-// rule in u. S lies within ±25, so with the step 2π/128 the rule is exact for all three
-// integrals up to the cut at u = 8, where |φ| < 1e-30.
+constexpr std::array<double, 4> LegendreNodes
+    = {0.1834346424956498, 0.5255324099163290, 0.7966664774136267, 0.9602898564975363};
+constexpr std::array<double, 4> LegendreWeights
+    = {0.3626837833783620, 0.3137066458778873, 0.2223810344533745, 0.1012285362903763};
+
+// (1/n)·Σ_{j<n} exp(i·θ·j).
+std::complex<double> meanOfPowers(double n, double theta)
+{
+    const double half = 0.5 * theta;
+    const double s = std::sin(half);
+    const double ratio = s == 0.0 ? 1.0 : std::sin(n * half) / (n * s);
+    return std::polar(ratio, (n - 1.0) * half);
+}
+
+// f, F and f' of S at the table's nodes from its characteristic function φ by the trapezoidal
+// rule in u (Gil-Pelaez for F). S lies within ±25, so with the step 2π/128 the rule is exact
+// for all three integrals up to the cut at u = 8, where |φ| < 1e-30.
 struct TSumTable
 {
     std::vector<double> Density;
@@ -31,28 +55,25 @@ struct TSumTable
     {
         const double du = 2.0 * Pi / 128.0;
         const int nodes = static_cast<int>(8.0 / du) + 1;
-        std::vector<double> phi(nodes);
-        for (int j = 0; j < nodes; ++j) {
-            const double half = 0.5 * j * du;
-            const double ratio = j == 0 ? 1.0 : std::sin(half) / half;
-            phi[j] = std::pow(ratio, Terms);
-        }
+        std::vector<std::complex<double>> phi(nodes);
+        for (int j = 0; j < nodes; ++j)
+            phi[j] = CentredUniformSumCharacteristic(j * du);
+        const double mean = Terms * DrawTermMoments().Mean;
         for (int i = 0; i < TableSize; ++i) {
             const double s = -TableEnd + static_cast<double>(i) / TableStepsPerUnit;
-            // u = 0 counts half; there sin(us)/u is s and u·sin(us) is 0.
-            double density = 0.5 * phi[0];
-            double cdf = 0.5 * phi[0] * s;
+            // At u = 0: Re e^{-ius}φ = 1, Im e^{-ius}φ / u → mean - s, u·Im → 0; half weight.
+            double density = 0.5;
+            double cdf = 0.5 * (mean - s);
             double slope = 0.0;
             for (int j = 1; j < nodes; ++j) {
                 const double u = j * du;
-                const double c = std::cos(u * s);
-                const double sn = std::sin(u * s);
-                density += c * phi[j];
-                cdf += sn / u * phi[j];
-                slope -= u * sn * phi[j];
+                const std::complex<double> z = std::polar(1.0, -u * s) * phi[j];
+                density += z.real();
+                cdf += z.imag() / u;
+                slope += u * z.imag();
             }
             Density[i] = density * du / Pi;
-            Cdf[i] = 0.5 + cdf * du / Pi;
+            Cdf[i] = 0.5 - cdf * du / Pi;
             Slope[i] = slope * du / Pi;
         }
     }
@@ -93,28 +114,110 @@ double upperBranchArgument(double p)
     return std::sqrt(-std::log((1.0 - p) / 0.768)) / 0.6 - 1.088;
 }
 
-// ∫ g(s)^power f(s) ds over [from, to] by Simpson's rule on the table's nodes, with g evaluated
-// on the branch of the half, so the jump at 0 falls on an end point.
-double uniformKindPowerIntegral(int power, bool lowerHalf)
+// The transform on one branch, so that at s = 0 the lower half takes its limit from below.
+double branchValue(double s, bool lowerHalf)
 {
-    const TSumTable &table = sumTable();
-    const int middle = TableSize / 2;
-    const int first = lowerHalf ? 0 : middle;
-    const int last = lowerHalf ? middle : TableSize - 1;
-    double sum = 0.0;
-    for (int i = first; i <= last; ++i) {
-        const double x = ArgumentPerS * (-TableEnd + static_cast<double>(i) / TableStepsPerUnit);
-        // At s = 0 the lower half takes its branch's limit, ApproxNormalCdf's value at 0-.
-        const double p
-            = lowerHalf ? 0.768 * std::exp(-std::pow(0.6 * (1.088 - x), 2)) : ApproxNormalCdf(x);
-        const double g = Root12 * (p - 0.5);
-        const double weight = (i == first || i == last) ? 1.0 : ((i - first) % 2 ? 4.0 : 2.0);
-        sum += weight * std::pow(g, power) * table.Density[i];
+    const double x = ArgumentPerS * s;
+    const double p
+        = lowerHalf ? 0.768 * std::exp(-std::pow(0.6 * (1.088 - x), 2)) : ApproxNormalCdf(x);
+    return Root12 * (p - 0.5);
+}
+
+// Gauss–Legendre nodes over ±TableEnd split at 0, panelsPerUnit panels per unit of S, with the
+// weights f_S·w; the visitor gets (s, value of the transform, weight).
+template<typename Visit> void visitUniformKindNodes(int panelsPerUnit, Visit visit)
+{
+    const int panels = static_cast<int>(TableEnd) * panelsPerUnit;
+    const double width = 1.0 / panelsPerUnit;
+    for (int half = 0; half < 2; ++half) {
+        const bool lower = half == 0;
+        for (int p = 0; p < panels; ++p) {
+            const double a = lower ? -TableEnd + p * width : p * width;
+            const double centre = a + 0.5 * width;
+            for (std::size_t k = 0; k < LegendreNodes.size(); ++k) {
+                for (const double sign : {-1.0, 1.0}) {
+                    const double s = centre + sign * 0.5 * width * LegendreNodes[k];
+                    const double w = 0.5 * width * LegendreWeights[k];
+                    visit(s, branchValue(s, lower), w * CentredUniformSumDensity(s));
+                }
+            }
+        }
     }
-    return sum / (3.0 * TableStepsPerUnit);
+}
+
+TNoiseMoments momentsOfPoints(const std::vector<TWeightedPoint> &points)
+{
+    long double total = 0.0L;
+    long double sum = 0.0L;
+    for (const TWeightedPoint &p : points) {
+        total += p.Weight;
+        sum += static_cast<long double>(p.Weight) * p.At;
+    }
+    const long double mean = sum / total;
+    long double m2 = 0.0L;
+    long double m3 = 0.0L;
+    long double m4 = 0.0L;
+    for (const TWeightedPoint &p : points) {
+        const long double d = p.At - mean;
+        const long double d2 = d * d;
+        m2 += p.Weight * d2;
+        m3 += p.Weight * d2 * d;
+        m4 += p.Weight * d2 * d2;
+    }
+    return {static_cast<double>(mean), static_cast<double>(m2 / total),
+            static_cast<double>(m3 / total), static_cast<double>(m4 / total)};
 }
 
 } // namespace
+
+TNoiseMoments DrawTermMoments()
+{
+    static const TNoiseMoments moments = [] {
+        // Every residue j, weighed by its count of preimages.
+        long double sum = 0.0L;
+        for (int j = 0; j < 1000000; ++j)
+            sum += (j < 483648 ? 2148.0L : 2147.0L) * j;
+        const long double meanResidue = sum / 2147483648.0L;
+        long double m2 = 0.0L;
+        long double m3 = 0.0L;
+        long double m4 = 0.0L;
+        for (int j = 0; j < 1000000; ++j) {
+            const long double count = j < 483648 ? 2148.0L : 2147.0L;
+            const long double d = (j - meanResidue) * 1e-6L;
+            const long double d2 = d * d;
+            m2 += count * d2;
+            m3 += count * d2 * d;
+            m4 += count * d2 * d2;
+        }
+        TNoiseMoments m;
+        m.Mean = static_cast<double>(meanResidue * 1e-6L - 0.5L);
+        m.Variance = static_cast<double>(m2 / 2147483648.0L);
+        m.ThirdMoment = static_cast<double>(m3 / 2147483648.0L);
+        m.FourthMoment = static_cast<double>(m4 / 2147483648.0L);
+        return m;
+    }();
+    return moments;
+}
+
+std::complex<double> DrawTermCharacteristic(double u)
+{
+    const double theta = u * ResidueStep;
+    const std::complex<double> sum = CommonShare * meanOfPowers(Residues, theta)
+        + ExtraShare * meanOfPowers(FrequentResidues, theta);
+    return std::polar(1.0, -0.5 * u) * sum;
+}
+
+std::complex<double> CentredUniformSumCharacteristic(double u)
+{
+    // z^50 = z^32·z^16·z^2.
+    const std::complex<double> z = DrawTermCharacteristic(u);
+    const std::complex<double> z2 = z * z;
+    const std::complex<double> z4 = z2 * z2;
+    const std::complex<double> z8 = z4 * z4;
+    const std::complex<double> z16 = z8 * z8;
+    const std::complex<double> z32 = z16 * z16;
+    return z32 * z16 * z2;
+}
 
 double CentredUniformSumCdf(double s)
 {
@@ -148,12 +251,13 @@ double UniformKindCdf(double y)
         return 1.0;
     // P(S < 0 and value ≤ y) + P(S ≥ 0 and value ≤ y).
     const double lowerTop = 0.768 * std::exp(-std::pow(0.6 * 1.088, 2));
+    const double half = CentredUniformSumCdf(0.0);
     const double lower
-        = p >= lowerTop ? 0.5 : CentredUniformSumCdf(lowerBranchArgument(p) / ArgumentPerS);
+        = p >= lowerTop ? half : CentredUniformSumCdf(lowerBranchArgument(p) / ArgumentPerS);
     const double upperBottom = 1.0 - lowerTop;
     const double upper = p < upperBottom
         ? 0.0
-        : std::max(0.0, CentredUniformSumCdf(upperBranchArgument(p) / ArgumentPerS) - 0.5);
+        : std::max(0.0, CentredUniformSumCdf(upperBranchArgument(p) / ArgumentPerS) - half);
     return lower + upper;
 }
 
@@ -185,20 +289,43 @@ double UniformKindHalfWidth()
 
 TNoiseMoments GaussKindMoments()
 {
-    // S has variance 50/12 and fourth cumulant 50·(-1/120).
-    const double variance = Terms / 12.0;
-    const double fourth = 3.0 * variance * variance - Terms / 120.0;
-    const double scale = 1.66 * 1.66;
-    return {variance / scale, fourth / (scale * scale)};
+    // The cumulants of S are 50 times a term's; the sample is S/1.66.
+    const TNoiseMoments t = DrawTermMoments();
+    const double k2 = Terms * t.Variance;
+    const double k3 = Terms * t.ThirdMoment;
+    const double k4 = Terms * (t.FourthMoment - 3.0 * t.Variance * t.Variance);
+    const double c = 1.0 / 1.66;
+    TNoiseMoments m;
+    m.Mean = Terms * t.Mean * c;
+    m.Variance = k2 * c * c;
+    m.ThirdMoment = k3 * c * c * c;
+    m.FourthMoment = (k4 + 3.0 * k2 * k2) * c * c * c * c;
+    return m;
 }
 
 TNoiseMoments UniformKindMoments()
 {
-    static const TNoiseMoments moments = [] {
-        TNoiseMoments m;
-        m.Variance = uniformKindPowerIntegral(2, true) + uniformKindPowerIntegral(2, false);
-        m.FourthMoment = uniformKindPowerIntegral(4, true) + uniformKindPowerIntegral(4, false);
-        return m;
-    }();
+    static const TNoiseMoments moments = momentsOfPoints(UniformKindPoints(64));
     return moments;
+}
+
+const std::vector<TWeightedPoint> &UniformKindPoints(int panelsPerUnit)
+{
+    static std::mutex mutex;
+    static std::map<int, std::vector<TWeightedPoint>> cache;
+    const int panels = std::max(4, panelsPerUnit);
+    const std::lock_guard<std::mutex> lock(mutex);
+    auto found = cache.find(panels);
+    if (found != cache.end())
+        return found->second;
+    std::vector<TWeightedPoint> points;
+    points.reserve(static_cast<std::size_t>(TableEnd) * 2 * panels * 8);
+    double total = 0.0;
+    visitUniformKindNodes(panels, [&](double, double value, double weight) {
+        points.push_back({value, weight});
+        total += weight;
+    });
+    for (TWeightedPoint &p : points)
+        p.Weight /= total;
+    return cache.emplace(panels, std::move(points)).first->second;
 }

@@ -1,29 +1,55 @@
-// The exact laws of the noise kinds' samples: the centred sum S of 50 uniforms on (-0.5, 0.5)
-// (the Irwin–Hall law, from its characteristic function) and the uniform kind's transform of S.
-// The generators' uniforms lie on a 1e-6 grid; they are taken as continuous here.
+// The exact laws of the noise kinds' samples. One draw term is (r mod 10⁶)·10⁻⁶ − 0.5 with r
+// uniform on 0 … 2³¹ − 1, so the residues below 483648 come once more often than the others;
+// S is the sum of 50 such terms, the Gaussian kind is S·Sigma/1.66 and the uniform kind the
+// transform √12·(ApproxNormalCdf(1.275·S/1.66) − 0.5)·Sigma. S lies on a 10⁻⁶ lattice; its
+// density and distribution function here are those of its characteristic function's smooth
+// part, which differ from the lattice law's by less than 10⁻⁷.
 #pragma once
 
-// The law of S, the sum of 50 independent uniforms on (-0.5, 0.5).
+#include <complex>
+#include <vector>
+
+// The mean, variance and third and fourth central moments of one law.
+struct TNoiseMoments
+{
+    double Mean = 0.0;
+    double Variance = 0.0;
+    double ThirdMoment = 0.0;
+    double FourthMoment = 0.0;
+
+    bool operator==(const TNoiseMoments &) const = default;
+};
+
+// One draw term, from the count of each residue.
+TNoiseMoments DrawTermMoments();
+// E exp(i·u·term) and E exp(i·u·S), in closed form.
+std::complex<double> DrawTermCharacteristic(double u);
+std::complex<double> CentredUniformSumCharacteristic(double u);
+
+// The law of S.
 double CentredUniformSumCdf(double s);
 double CentredUniformSumDensity(double s);
 
-// The uniform kind's sample for Sigma = 1, as a function of S: √12·(ApproxNormalCdf(1.275·S/1.66)
-// − 0.5). Its two branches (S < 0 and S ≥ 0) overlap near 0, so the law is not monotone there.
+// The uniform kind's sample for Sigma = 1, as a function of S. Its two branches (S < 0 and
+// S ≥ 0) overlap near 0, so the law is not monotone there.
 double UniformKindValue(double s);
 // The law of that sample (Sigma = 1), by the change of variables on each branch.
 double UniformKindCdf(double y);
 // Its density: infinite at ±√3, doubled where the branches overlap near 0.
 double UniformKindDensity(double y);
-// The largest value the uniform kind reaches for Sigma = 1: √3.
+// The bound of the uniform kind's values for Sigma = 1: √3.
 double UniformKindHalfWidth();
 
-// Moments of one sample of each noise kind for Sigma = 1 (odd moments are 0).
-struct TNoiseMoments
-{
-    double Variance = 0.0;
-    double FourthMoment = 0.0;
-
-    bool operator==(const TNoiseMoments &) const = default;
-};
+// One sample of each kind for Sigma = 1.
 TNoiseMoments GaussKindMoments();
 TNoiseMoments UniformKindMoments();
+
+// The uniform kind's law (Sigma = 1) as weighted points: Gauss–Legendre nodes in S mapped by
+// the transform, weights f_S·w summing to 1. Their characteristic function is the law's to
+// 1e-12 for |u| up to panelsPerUnit (panels of S per unit; at least 4).
+struct TWeightedPoint
+{
+    double At = 0.0;
+    double Weight = 0.0;
+};
+const std::vector<TWeightedPoint> &UniformKindPoints(int panelsPerUnit);

@@ -1,18 +1,24 @@
-// The theory of the bench as configured: the exact law of one sample of gain × the sum of the
-// ten generators, the law of the joined waveform that the ИПВ estimator averages over, and the
-// expected СКО and ИПВ readings and moments to set beside what a run measured.
+// The theory of the bench as configured, from nothing but the bench's own definitions: the
+// fixed-phase harmonics as the waveform they write over the record of N samples (harmonics of
+// one step add as phasors), a random phase by its drawn law (whole degrees, two frequencies),
+// each noise kind by the true law of its 50 draws. It gives the law of one sample, the law of
+// the joined waveform the ИПВ estimator averages over, the moments, and the expected СКО and
+// ИПВ readings with their spread from run to run.
 #pragma once
 
 #include "Generator.h"
 #include "LawGrid.h"
+#include "TheoryComponents.h"
+#include "TheoryLaws.h"
 
 #include <array>
+#include <vector>
 
 // The variance (mV²) of one sample of gain × the sum of the noise generators (uniform and
 // Gaussian kinds; harmonics and generators that are off add nothing).
 double TheoreticalNoiseVariance(const std::array<TGenerator, 10> &generators, double gain);
 
-// Moments of one sample's law.
+// Moments of one sample's law: of the N samples of a run, pooled over runs.
 struct TTheoryMoments
 {
     double Mean = 0.0;
@@ -23,23 +29,62 @@ struct TTheoryMoments
     bool operator==(const TTheoryMoments &) const = default;
 };
 
+// Accuracy, on every bench the dialogs allow:
+// - Moments, SampleRms: closed form (1e-12 relative, 1e-15 of the scale near 0).
+// - RmsReading, E[R] over runs: the quadratic form of the readings' segment rule with its 3·N
+//   divisor, averaged over the noise to second order (the terms left are of order 1/N², under
+//   1e-7 relative for N ≥ 10000) and summed over the drawn phases of the random-phase
+//   harmonics whose phase moves the reading, all 360 degrees each for up to two of them
+//   (1e-10); with three or more such harmonics on a sub-grid of the degrees, and then
+//   RmsReadingIsEstimate is set. RmsReadingSd: the noise's part to first order in 1/N
+//   (relative error about 1/N) and the phases' part as exactly as the mean.
+// - SampleLaw, SegmentLaw: with a Gaussian-kind generator, the characteristic functions
+//   inverted on a grid of 48 cells per standard deviation of the Gaussian-kind part, to
+//   1e-7 of the peak (checked against direct inversion; coarser when the grid's 65536 cells
+//   cannot cover the law at that step); without one, or when even then a cell would be wider
+//   than half that deviation or a uniform kind is too wide for it, exact cell masses
+//   convolved, about 1e-4 of the peak.
+//   A random phase is taken as uniform on the circle here. With no noise and no random
+//   phase the sample law is the record's own samples.
+// - ExpectedPdf: with neither noise nor random phases exactly the reading of the one record
+//   every run computes; with only constants (random-phase harmonics at 0 kHz) the sum over
+//   the drawn constants, exactly; otherwise from SegmentLaw's pieces as accurate as the law,
+//   with the estimator's stop at 45000 segments taken when the expected running means at
+//   40000 and 45000 agree within its 1 %, and the mean over all segments otherwise (exact
+//   for N = 50000, an approximation for N = 75000 and 100000 where later stops exist).
 struct TBenchTheory
 {
-    // One sample: harmonics by the arcsine law (the law over time when the phase is fixed),
-    // the noise kinds by their exact laws, all convolved.
+    // One sample.
     TLawGrid SampleLaw;
-    // The joined waveform at a uniformly random point of a segment between two samples: its
-    // probability of a window, divided by the width, is the expected ИПВ reading.
+    // The joined waveform at a uniformly random point of one of its N - 1 segments.
     TLawGrid SegmentLaw;
+    // When the record changes along it and N - 1 > 45000: the segment law of segments
+    // 1 … 40000, 40001 … 45000 and the rest, for the estimator's stop.
+    std::vector<TSegmentPiece> SegmentPieces;
     TTheoryMoments Moments;
     double SampleRms = 0.0; // √ of the expected mean square of the N samples
-    double RmsReading = 0.0; // the expected СКО reading
+    double RmsReading = 0.0; // the expected СКО reading, E[R]
     double RmsReadingSd = 0.0; // its standard deviation from one run to the next
+    bool RmsReadingIsEstimate = false;
     double ExpectedMin = 0.0; // expected extremes of N independent samples of SampleLaw
     double ExpectedMax = 0.0;
 
+    // What the readings need beyond the laws.
+    TBenchTerms Terms;
+    int Length = 0;
+    std::vector<double> Record; // no noise and no random phase: the samples of every run
+    std::vector<double> ConstantValues; // only constants: their values and probabilities
+    std::vector<double> ConstantWeights;
+
     // The expected ИПВ reading at level with the given window width (1/mV).
     double ExpectedPdf(double level, double window) const;
+    // Its standard deviation from one run to the next (1/mV). Exactly 0 with neither noise
+    // nor random phases and exact with only constants; otherwise an estimate from runs of
+    // the bench itself (each run as a run computes it, from a fixed seed, 4·10⁶ samples in
+    // all and at least 32 runs: about 1/√(2·runs) relative), marked by
+    // ExpectedPdfSdIsEstimate.
+    double ExpectedPdfSd(double level, double window) const;
+    bool ExpectedPdfSdIsEstimate() const;
 
     bool operator==(const TBenchTheory &) const = default;
 };
@@ -49,6 +94,8 @@ struct TBenchTheory
 TBenchTheory ComputeBenchTheory(const std::array<TGenerator, 10> &generators, double gain,
                                 int realizationLength);
 
-// The two laws alone (the heavy part of ComputeBenchTheory).
-TLawGrid ComputeSampleLaw(const std::array<TGenerator, 10> &generators, double gain);
-TLawGrid ComputeSegmentLaw(const std::array<TGenerator, 10> &generators, double gain);
+// The two laws alone, over a record of realizationLength samples.
+TLawGrid ComputeSampleLaw(const std::array<TGenerator, 10> &generators, double gain,
+                          int realizationLength = 50000);
+TLawGrid ComputeSegmentLaw(const std::array<TGenerator, 10> &generators, double gain,
+                           int realizationLength = 50000);

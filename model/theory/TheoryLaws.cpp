@@ -1,15 +1,20 @@
-// The two laws of the bench's theory by convolution on one grid of cells through FFTW: each
-// harmonic and each uniform-kind term as the exact probabilities of its cells, the Gaussian
-// kind by its characteristic function, the constants as a shift of the grid.
-#include "Theory.h"
+// The laws of the bench's theory on one grid through FFTW. With a Gaussian-kind term the law
+// is smooth: every other term becomes weighted points (the record's samples or chord points,
+// a harmonic's values at equally spaced phases, the uniform kind's quadrature nodes) spread by
+// cubic B-splines, whose transform divided by the spline's gives the term's characteristic
+// function; the Gaussian kind's is in closed form; their product is inverted to cell masses
+// and centre densities. Without one (or with one too narrow for the grid), the terms' exact
+// cell masses are convolved.
+#include "TheoryLaws.h"
 
 #include "Fft.h"
 #include "NoiseLaws.h"
-#include "TheoryComponents.h"
 
-#include <tbb/parallel_for.h>
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_reduce.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <complex>
 #include <numeric>
@@ -20,72 +25,596 @@ constexpr double Pi = 3.141592653589793;
 constexpr double TwoPi = 6.283185307179586;
 constexpr int MinCells = 256;
 constexpr int MaxCells = 1 << 16;
-// Cells per standard deviation of the noise, or per amplitude of the narrowest harmonic when
-// there is no noise; finer for several harmonics alone, whose sum the grid cannot smooth, and
-// for noise without the Gaussian kind: the uniform kind's density is infinite at its ends,
-// and sums of such terms keep cusps that only fine cells follow.
-constexpr double CellsPerNoiseSd = 128.0;
-constexpr double CellsPerRoughNoiseSd = 512.0;
+// Smooth laws: cells per standard deviation of the Gaussian-kind part, which sets how finely
+// the law varies; the characteristic functions are needed up to where that part's falls
+// under 1e-17 (13 standard deviations of its narrowest form, at the middle of a segment).
+constexpr double CellsPerSmoothing = 48.0;
+constexpr double SmoothReach = 13.0;
+constexpr double MaxUniformPanels = 2048.0;
+// Rough laws: as the cell-mass convolution has always used them.
+constexpr double CellsPerNoiseSd = 512.0;
 constexpr double CellsPerAmplitude = 256.0;
 constexpr double CellsPerAmplitudeAlone = 1024.0;
 // The Gaussian kind's sum has less than 1e-18 of its mass beyond 9 standard deviations.
 constexpr double GaussReach = 9.0;
+// The ИПВ estimator's first possible stop and the checkpoint before it.
+constexpr int FirstCheckpoint = 40000;
+constexpr int FirstStop = 45000;
+
+constexpr std::array<double, 2> LegendreNodes = {0.3399810435848563, 0.8611363115940526};
+constexpr std::array<double, 2> LegendreWeights = {0.6521451548625461, 0.3478548451374538};
+
+double sinc(double x)
+{
+    return x == 0.0 ? 1.0 : std::sin(x) / x;
+}
+
+// A point t of the segment (or the sample itself, t = 0 with one noise term) and its weight.
+struct TNode
+{
+    double T = 0.0;
+    double Weight = 1.0;
+    bool Sample = false;
+};
+
+struct TPieceRange
+{
+    int First = 0;
+    int Last = 0;
+};
+
+struct TLawInputs
+{
+    const TBenchTerms *Terms = nullptr;
+    const std::vector<double> *Record = nullptr;
+    bool Waveform = false;
+    double Constant = 0.0; // the record's one value when it has no waveform
+    double GaussSd = 0.0;
+    double UniformSigmas = 0.0; // Σ |Sigma| of the uniform kind
+    double RandomAmplitudes = 0.0; // Σ |A| of the random-phase harmonics
+    double RecordLow = 0.0;
+    double RecordHigh = 0.0;
+};
+
+TLawInputs lawInputs(const TBenchTerms &terms, const std::vector<double> &record)
+{
+    TLawInputs in;
+    in.Terms = &terms;
+    in.Record = &record;
+    in.Waveform = terms.HasWaveform() && record.size() > 1;
+    in.Constant = terms.Constant() - terms.NoiseMean;
+    double gaussVariance = 0.0;
+    for (const TNoiseTerm &n : terms.Noises) {
+        if (n.Kind == gkGaussNoise)
+            gaussVariance += n.Sigma * n.Sigma * GaussKindMoments().Variance;
+        else
+            in.UniformSigmas += std::fabs(n.Sigma);
+    }
+    in.GaussSd = std::sqrt(gaussVariance);
+    for (const TRandomHarmonic &h : terms.Random)
+        in.RandomAmplitudes += std::fabs(h.Amplitude);
+    in.RecordLow = in.RecordHigh = in.Constant;
+    if (in.Waveform) {
+        const auto [lo, hi] = std::minmax_element(record.begin(), record.end());
+        in.RecordLow = *lo;
+        in.RecordHigh = *hi;
+    }
+    return in;
+}
+
+// The pieces of segments 1 … N-1: split at the estimator's first checkpoint and first stop
+// when the record changes along them and reaches past the stop.
+std::vector<TPieceRange> pieceRanges(const TLawInputs &in, int length)
+{
+    const int last = std::max(1, length - 1);
+    if (in.Waveform && last > FirstStop)
+        return {{1, FirstCheckpoint}, {FirstCheckpoint + 1, FirstStop}, {FirstStop + 1, last}};
+    return {{1, last}};
+}
+
+// Gauss–Legendre, 4 points on [-1, 1], on each panel of [0, 1/2] (the law is symmetric in
+// t ↔ 1 - t when the record is one value) or of [0, 1].
+std::vector<TNode> segmentNodes(int panels, bool symmetric)
+{
+    std::vector<TNode> nodes;
+    const double span = symmetric ? 0.5 : 1.0;
+    for (int p = 0; p < panels; ++p) {
+        for (std::size_t k = 0; k < LegendreNodes.size(); ++k) {
+            for (const double sign : {-1.0, 1.0}) {
+                const double x = sign * LegendreNodes[k];
+                TNode node;
+                node.T = span * (p + 0.5 * (x + 1.0)) / panels;
+                node.Weight = 0.5 * span * LegendreWeights[k] / panels;
+                nodes.push_back(node);
+            }
+        }
+    }
+    return nodes;
+}
+
+// The chord of A·cos(θ) and A·cos(θ + ω) at t is r(t)·A·cos(θ + ψ).
+double chordScale(double t, double step)
+{
+    const double r2 = 1.0 - 2.0 * t * (1.0 - t) * (1.0 - std::cos(step));
+    return std::sqrt(std::max(0.0, r2));
+}
+
+// ----- Smooth laws ------------------------------------------------------------------------
+
+struct TSmoothGrid
+{
+    int Cells = 0;
+    double Step = 0.0;
+    double Origin = 0.0; // the centre of cell 0
+};
+
+TSmoothGrid smoothGrid(const TLawInputs &in)
+{
+    const double reach
+        = in.RandomAmplitudes + UniformKindHalfWidth() * in.UniformSigmas + GaussReach * in.GaussSd;
+    const double lo = in.RecordLow - reach;
+    const double hi = in.RecordHigh + reach;
+    const double step = in.GaussSd / CellsPerSmoothing;
+    // Four cells each side for the splines and the wrap.
+    const double wanted = (hi - lo) / step + 8.0;
+    int cells = MinCells;
+    while (cells < MaxCells && cells < wanted)
+        cells *= 2;
+    TSmoothGrid grid;
+    grid.Cells = cells;
+    grid.Step = std::max(step, (hi - lo) / (cells - 8));
+    grid.Origin = 0.5 * (lo + hi) - 0.5 * cells * grid.Step;
+    return grid;
+}
+
+// Adds the cubic B-spline of each point (at scale·At + shift, weight·Weight) to the cells,
+// circularly: the transform then holds the points' characteristic function times the
+// spline's, whatever the origin.
+class TSpreader
+{
+public:
+    TSpreader(double *cells, int count, double step)
+        : m_cells(cells)
+        , m_mask(count - 1)
+        , m_step(step)
+    {
+    }
+
+    void Add(double at, double weight)
+    {
+        const double xi = at / m_step;
+        const double fl = std::floor(xi);
+        const long long i = static_cast<long long>(fl);
+        const double f = xi - fl;
+        const double g = 1.0 - f;
+        const double f3 = f * f * f;
+        m_cells[(i - 1) & m_mask] += weight * g * g * g / 6.0;
+        m_cells[i & m_mask] += weight * (3.0 * f3 - 6.0 * f * f + 4.0) / 6.0;
+        m_cells[(i + 1) & m_mask] += weight * (-3.0 * f3 + 3.0 * f * f + 3.0 * f + 1.0) / 6.0;
+        m_cells[(i + 2) & m_mask] += weight * f3 / 6.0;
+    }
+
+private:
+    double *m_cells;
+    long long m_mask;
+    double m_step;
+};
+
+struct TSmoothWork
+{
+    explicit TSmoothWork(int cells)
+        : Fft(cells)
+        , Product(Fft.SpectrumLength())
+        , Piece(Fft.SpectrumLength())
+    {
+    }
+    TRealFft Fft;
+    std::vector<std::complex<double>> Product;
+    std::vector<std::complex<double>> Piece;
+};
+
+struct TAccumulated
+{
+    std::vector<std::vector<double>> Cells;
+};
+
+TAccumulated emptySum(std::size_t pieces, int cells)
+{
+    TAccumulated sum;
+    sum.Cells.assign(pieces, std::vector<double>(cells, 0.0));
+    return sum;
+}
+
+struct TSmoothPlan
+{
+    TSmoothGrid Grid;
+    // Per frequency: 1/sinc⁴ of the splines, the cell average sinc and the shift to Origin.
+    std::vector<double> SplineDivisor;
+    std::vector<double> CellAverage;
+    std::vector<std::complex<double>> Shift;
+    std::vector<TPieceRange> Pieces;
+    double HighestFrequency = 0.0;
+    const std::vector<TWeightedPoint> *Uniform = nullptr;
+    std::vector<std::vector<TWeightedPoint>> Harmonics; // per random harmonic, unscaled
+};
+
+// The characteristic function (conjugated, as the forward transform has it) of the points the
+// fill callback spreads, at the grid's frequencies.
+template<typename Fill>
+void pointsTransform(TSmoothWork &work, const TSmoothPlan &plan, Fill fill,
+                     std::vector<std::complex<double>> &out)
+{
+    const TSmoothGrid &grid = plan.Grid;
+    double *samples = work.Fft.Samples();
+    std::fill(samples, samples + grid.Cells, 0.0);
+    TSpreader spreader(samples, grid.Cells, grid.Step);
+    fill(spreader);
+    work.Fft.Forward();
+    const std::complex<double> *spectrum = work.Fft.Spectrum();
+    const int n = work.Fft.SpectrumLength();
+    for (int k = 0; k < n; ++k)
+        out[k] = spectrum[k] * plan.SplineDivisor[k];
+}
+
+void multiplyPoints(TSmoothWork &work, const TSmoothPlan &plan,
+                    const std::vector<TWeightedPoint> &points, double scale)
+{
+    std::vector<std::complex<double>> &term = work.Piece;
+    pointsTransform(
+        work, plan,
+        [&](TSpreader &s) {
+            for (const TWeightedPoint &p : points)
+                s.Add(scale * p.At, p.Weight);
+        },
+        term);
+    for (std::size_t k = 0; k < term.size(); ++k)
+        work.Product[k] *= term[k];
+}
+
+// Equally spaced phases: the trapezoidal rule for E exp(-iuA·cos θ) is exact to J_n(uA) with n
+// points, negligible once n exceeds uA by 40.
+std::vector<TWeightedPoint> harmonicPoints(double amplitude, double highestFrequency)
+{
+    const int n = static_cast<int>(
+        std::min(1e6, std::ceil(std::fabs(amplitude) * highestFrequency) + 40.0));
+    std::vector<TWeightedPoint> points(n);
+    for (int j = 0; j < n; ++j)
+        points[j] = {amplitude * std::cos(TwoPi * (j + 0.5) / n), 1.0 / n};
+    return points;
+}
+
+std::vector<TWeightedPoint> constantHarmonicPoints(double amplitude)
+{
+    std::vector<TWeightedPoint> points(360);
+    for (int d = 0; d < 360; ++d)
+        points[d] = {amplitude * std::cos(RandomPhaseRadians(d)), RandomPhaseProbability(d)};
+    return points;
+}
+
+// The product of the characteristic functions of the noise and random-harmonic terms at the
+// point t of a segment (of the sample itself when sample), into work.Product.
+void termsProduct(const TLawInputs &in, const TSmoothPlan &plan, double t, bool sample,
+                  TSmoothWork &work)
+{
+    const TBenchTerms &terms = *in.Terms;
+    const TSmoothGrid &grid = plan.Grid;
+    const int n = work.Fft.SpectrumLength();
+    const double du = TwoPi / (grid.Cells * grid.Step);
+    std::fill(work.Product.begin(), work.Product.end(), 1.0);
+    const std::array<double, 2> scales = {1.0 - t, t};
+    const int noiseScales = sample ? 1 : 2;
+    for (const TNoiseTerm &noise : terms.Noises) {
+        for (int j = 0; j < noiseScales; ++j) {
+            const double scale = scales[j] * noise.Sigma;
+            if (scale == 0.0)
+                continue;
+            if (noise.Kind == gkGaussNoise) {
+                // |φ(u)| ≤ (2/(c·u))^50, under 1e-17 beyond the cut.
+                const double c = std::fabs(scale) / 1.66;
+                const double cut = 2.0 / c * std::pow(10.0, 17.0 / 50.0);
+                for (int k = 0; k < n; ++k) {
+                    const double u = k * du;
+                    if (u > cut) {
+                        std::fill(work.Product.begin() + k, work.Product.end(), 0.0);
+                        break;
+                    }
+                    work.Product[k] *= std::conj(CentredUniformSumCharacteristic(u * scale / 1.66));
+                }
+            } else {
+                multiplyPoints(work, plan, *plan.Uniform, scale);
+            }
+        }
+    }
+    for (std::size_t r = 0; r < terms.Random.size(); ++r) {
+        const TRandomHarmonic &h = terms.Random[r];
+        const double scale = h.PhaseStep == 0.0 || sample ? 1.0 : chordScale(t, h.PhaseStep);
+        multiplyPoints(work, plan, plan.Harmonics[r], scale);
+    }
+}
+
+// A panel of the segment: Gauss–Legendre nodes at which the terms' laws are taken, and finer
+// nodes for the record's chords, which may move across the panel much more than the noise's
+// smoothing; between the nodes the terms' characteristic function is the polynomial through
+// them, whose Lagrange basis at the finer nodes weighs the chords' points.
+struct TPanel
+{
+    std::vector<double> NodeT;
+    std::vector<double> NodeW;
+    std::vector<double> SubT;
+    std::vector<double> SubW;
+    std::vector<std::vector<double>> Basis; // Basis[q][s]: ℓ_q at SubT[s]
+    bool Identity = true; // the finer nodes are the nodes
+};
+
+using TSpectra = std::vector<std::vector<std::complex<double>>>;
+
+constexpr std::array<double, 4> PanelNodes
+    = {0.1834346424956498, 0.5255324099163290, 0.7966664774136267, 0.9602898564975363};
+constexpr std::array<double, 4> PanelWeights
+    = {0.3626837833783620, 0.3137066458778873, 0.2223810344533745, 0.1012285362903763};
+
+// Gauss–Legendre with 8 points on [a, b] in sub panels each.
+void gaussLegendre(double a, double b, int subPanels, std::vector<double> &t,
+                   std::vector<double> &w)
+{
+    const double width = (b - a) / subPanels;
+    for (int p = 0; p < subPanels; ++p) {
+        const double centre = a + (p + 0.5) * width;
+        for (std::size_t k = 0; k < PanelNodes.size(); ++k) {
+            for (const double sign : {-1.0, 1.0}) {
+                t.push_back(centre + sign * 0.5 * width * PanelNodes[k]);
+                w.push_back(0.5 * width * PanelWeights[k]);
+            }
+        }
+    }
+}
+
+TPanel makePanel(double a, double b, int subPanels, double weightScale)
+{
+    TPanel panel;
+    gaussLegendre(a, b, 1, panel.NodeT, panel.NodeW);
+    for (double &w : panel.NodeW)
+        w *= weightScale;
+    if (subPanels <= 1) {
+        panel.SubT = panel.NodeT;
+        panel.SubW = panel.NodeW;
+        return panel;
+    }
+    panel.Identity = false;
+    gaussLegendre(a, b, subPanels, panel.SubT, panel.SubW);
+    for (double &w : panel.SubW)
+        w *= weightScale;
+    const std::size_t q = panel.NodeT.size();
+    panel.Basis.assign(q, std::vector<double>(panel.SubT.size(), 1.0));
+    for (std::size_t i = 0; i < q; ++i) {
+        for (std::size_t s = 0; s < panel.SubT.size(); ++s) {
+            for (std::size_t j = 0; j < q; ++j) {
+                if (j != i)
+                    panel.Basis[i][s]
+                        *= (panel.SubT[s] - panel.NodeT[j]) / (panel.NodeT[i] - panel.NodeT[j]);
+            }
+        }
+    }
+    return panel;
+}
+
+// Adds (terms at node q)·(record's chords weighted by ℓ_q) to each piece's spectrum.
+void smoothNode(const TLawInputs &in, const TSmoothPlan &plan, const TPanel &panel, std::size_t q,
+                TSmoothWork &work, TSpectra &sum)
+{
+    const int n = work.Fft.SpectrumLength();
+    termsProduct(in, plan, panel.NodeT[q], false, work);
+    const std::vector<std::complex<double>> product = work.Product;
+    const std::vector<double> &record = *in.Record;
+    for (std::size_t p = 0; p < plan.Pieces.size(); ++p) {
+        const TPieceRange range = plan.Pieces[p];
+        const double share = 1.0 / (range.Last - range.First + 1);
+        pointsTransform(
+            work, plan,
+            [&](TSpreader &spreader) {
+                if (!in.Waveform) {
+                    spreader.Add(in.Constant, panel.NodeW[q]);
+                    return;
+                }
+                const std::size_t first = panel.Identity ? q : 0;
+                const std::size_t last = panel.Identity ? q + 1 : panel.SubT.size();
+                for (std::size_t s = first; s < last; ++s) {
+                    const double t = panel.SubT[s];
+                    const double w
+                        = share * panel.SubW[s] * (panel.Identity ? 1.0 : panel.Basis[q][s]);
+                    for (int k = range.First; k <= range.Last; ++k)
+                        spreader.Add((1.0 - t) * record[k - 1] + t * record[k], w);
+                }
+            },
+            work.Piece);
+        std::vector<std::complex<double>> &target = sum[p];
+        for (int k = 0; k < n; ++k)
+            target[k] += product[k] * work.Piece[k];
+    }
+}
+
+TSpectra smoothSpectra(const TLawInputs &in, const TSmoothPlan &plan,
+                       const std::vector<TPanel> &panels)
+{
+    const int cells = plan.Grid.Cells;
+    const TSpectra zero(plan.Pieces.size(), std::vector<std::complex<double>>(cells / 2 + 1, 0.0));
+    std::vector<std::pair<std::size_t, std::size_t>> nodes;
+    for (std::size_t p = 0; p < panels.size(); ++p) {
+        for (std::size_t q = 0; q < panels[p].NodeT.size(); ++q)
+            nodes.emplace_back(p, q);
+    }
+    // Deterministic: the same sums in the same order whatever the number of threads.
+    return tbb::parallel_deterministic_reduce(
+        tbb::blocked_range<std::size_t>(0, nodes.size(), 1), zero,
+        [&](const tbb::blocked_range<std::size_t> &range, TSpectra sum) {
+            TSmoothWork work(cells);
+            for (std::size_t i = range.begin(); i != range.end(); ++i)
+                smoothNode(in, plan, panels[nodes[i].first], nodes[i].second, work, sum);
+            return sum;
+        },
+        [](TSpectra a, const TSpectra &b) {
+            for (std::size_t p = 0; p < a.size(); ++p) {
+                for (std::size_t k = 0; k < a[p].size(); ++k)
+                    a[p][k] += b[p][k];
+            }
+            return a;
+        });
+}
+
+// The law whose transform (conjugated characteristic function) is spectrum: the cells by the
+// inverse transform with the cell average, the centre densities without it.
+TLawGrid smoothGridLaw(const TSmoothPlan &plan, const std::vector<std::complex<double>> &spectrum)
+{
+    const TSmoothGrid &grid = plan.Grid;
+    TRealFft fft(grid.Cells);
+    const int n = fft.SpectrumLength();
+    std::vector<double> cells(grid.Cells);
+    std::vector<double> density(grid.Cells);
+    for (int k = 0; k < n; ++k)
+        fft.Spectrum()[k] = spectrum[k] * plan.Shift[k] * plan.CellAverage[k];
+    fft.Inverse();
+    for (int i = 0; i < grid.Cells; ++i)
+        cells[i] = fft.Samples()[i] / grid.Cells;
+    for (int k = 0; k < n; ++k)
+        fft.Spectrum()[k] = spectrum[k] * plan.Shift[k];
+    fft.Inverse();
+    for (int i = 0; i < grid.Cells; ++i)
+        density[i] = fft.Samples()[i] / (grid.Cells * grid.Step);
+    // Rounding leaves values of order 1e-17 where the law has no mass.
+    double total = 0.0;
+    for (double &p : cells) {
+        p = std::max(0.0, p);
+        total += p;
+    }
+    for (double &p : cells)
+        p /= total;
+    for (double &f : density)
+        f = std::max(0.0, f / total);
+    return TLawGrid::WithDensity(grid.Origin, grid.Step, std::move(cells), std::move(density));
+}
+
+// Chord points spread per term node at most, over all panels and pieces.
+constexpr double ChordPointBudget = 4e8;
+
+TBenchLaws smoothBenchLaws(const TLawInputs &in, int length)
+{
+    const TBenchTerms &terms = *in.Terms;
+    TSmoothPlan plan;
+    plan.Grid = smoothGrid(in);
+    const int spectrumLength = plan.Grid.Cells / 2 + 1;
+    const double du = TwoPi / (plan.Grid.Cells * plan.Grid.Step);
+    for (int k = 0; k < spectrumLength; ++k) {
+        const double s = sinc(Pi * k / plan.Grid.Cells);
+        plan.SplineDivisor.push_back(1.0 / (s * s * s * s));
+        plan.CellAverage.push_back(s);
+        plan.Shift.push_back(std::polar(1.0, std::remainder(k * du * plan.Grid.Origin, TwoPi)));
+    }
+    // The narrowest Gaussian-kind part is at t = 1/2, √((1-t)² + t²) = 1/√2 of the sample's.
+    const double narrowest = in.GaussSd / std::sqrt(2.0);
+    plan.HighestFrequency = std::min(Pi / plan.Grid.Step, SmoothReach / narrowest);
+    double widestUniform = 0.0;
+    for (const TNoiseTerm &n : terms.Noises) {
+        if (n.Kind == gkUniformNoise)
+            widestUniform = std::max(widestUniform, std::fabs(n.Sigma));
+    }
+    // About one radian per quadrature panel at the highest frequency (the transform's slope
+    // is at most 1.06).
+    const int panelsPerUnit = static_cast<int>(
+        std::clamp(std::ceil(1.1 * plan.HighestFrequency * widestUniform), 4.0, MaxUniformPanels));
+    plan.Uniform = &UniformKindPoints(panelsPerUnit);
+    for (const TRandomHarmonic &h : terms.Random) {
+        plan.Harmonics.push_back(h.PhaseStep == 0.0
+                                     ? constantHarmonicPoints(h.Amplitude)
+                                     : harmonicPoints(h.Amplitude, plan.HighestFrequency));
+    }
+    TBenchLaws laws;
+    laws.Smooth = true;
+    {
+        // The sample: its terms once, the record's samples.
+        TSmoothWork work(plan.Grid.Cells);
+        termsProduct(in, plan, 0.0, true, work);
+        const std::vector<std::complex<double>> product = work.Product;
+        const std::vector<double> &record = *in.Record;
+        pointsTransform(
+            work, plan,
+            [&](TSpreader &spreader) {
+                if (!in.Waveform) {
+                    spreader.Add(in.Constant, 1.0);
+                    return;
+                }
+                const double w = 1.0 / static_cast<double>(record.size());
+                for (const double x : record)
+                    spreader.Add(x, w);
+            },
+            work.Piece);
+        for (int k = 0; k < spectrumLength; ++k)
+            work.Piece[k] *= product[k];
+        laws.Sample = smoothGridLaw(plan, work.Piece);
+    }
+    // The segments: 8-point panels over [0, 1] (over [0, 1/2], doubled, when the law is
+    // symmetric in t ↔ 1 - t), with the chords' points finer than half the narrowest smoothing.
+    // A uniform kind too wide for the quadrature of its characteristic function is left to the
+    // cell masses (ComputeBenchLaws).
+    plan.Pieces = pieceRanges(in, length);
+    double jump = 0.0;
+    if (in.Waveform) {
+        const std::vector<double> &record = *in.Record;
+        for (std::size_t k = 1; k < record.size(); ++k)
+            jump = std::max(jump, std::fabs(record[k] - record[k - 1]));
+    }
+    // The terms' law at t has its nearest singularity where (1 - t)² + t² = 0, at t = (1 ± i)/2,
+    // so 8 points on [0, 1/2] or on each half of [0, 1] are exact to about 1e-10.
+    const int panelCount = in.Waveform ? 2 : 1;
+    const double span = in.Waveform ? 1.0 : 0.5;
+    const double points = static_cast<double>(std::max(1, length)) * panelCount * 8.0;
+    const int subPanels = static_cast<int>(
+        std::clamp(std::ceil(2.0 * jump * span / panelCount / narrowest / 8.0), 1.0,
+                   std::max(1.0, std::floor(ChordPointBudget / (points * 8.0 * 8.0)))));
+    std::vector<TPanel> panels;
+    for (int p = 0; p < panelCount; ++p)
+        panels.push_back(makePanel(span * p / panelCount, span * (p + 1) / panelCount, subPanels,
+                                   in.Waveform ? 1.0 : 2.0));
+    const TSpectra spectra = smoothSpectra(in, plan, panels);
+    for (std::size_t p = 0; p < plan.Pieces.size(); ++p)
+        laws.Segments.push_back(
+            {plan.Pieces[p].First, plan.Pieces[p].Last, smoothGridLaw(plan, spectra[p])});
+    return laws;
+}
+
+// ----- Rough laws (no Gaussian kind, or one too narrow for the grid) --------------------
 
 struct TGrid
 {
-    int Cells = 0; // M, a power of two; cell j (j from -M/2) is centred at j·Step
+    int Cells = 0; // M, a power of two; cell j (j from -M/2) is centred at Offset + j·Step
     double Step = 0.0;
+    double Offset = 0.0;
 };
 
-// One term of the law at one point t of the segment: a harmonic's amplitude shrinks there to
-// r(t)·A, a noise enters twice, scaled by 1 - t and by t.
-struct TScaledTerm
+TGrid roughGrid(const TLawInputs &in)
 {
-    TGeneratorKind Kind = gkOff;
-    double Scale = 0.0;
-};
-
-bool hasGaussKind(const TBenchTerms &terms)
-{
-    return std::any_of(terms.Noises.begin(), terms.Noises.end(),
-                       [](const TNoiseTerm &n) { return n.Kind == gkGaussNoise; });
-}
-
-TGrid chooseGrid(const TBenchTerms &terms)
-{
+    const TBenchTerms &terms = *in.Terms;
     double narrowest = INFINITY;
-    double reach = 0.0;
-    double gaussVariance = 0.0;
     int spreading = 0;
-    for (const THarmonicTerm &h : terms.Harmonics) {
-        if (h.IsConstant())
-            continue;
-        const double a = std::fabs(h.Amplitude);
+    for (const TRandomHarmonic &h : terms.Random) {
+        narrowest = std::min(narrowest, std::fabs(h.Amplitude));
         ++spreading;
-        narrowest = std::min(narrowest, a);
-        reach += a;
     }
-    for (const TNoiseTerm &n : terms.Noises) {
-        const double s = std::fabs(n.Sigma);
-        if (n.Kind == gkUniformNoise) {
-            reach += s * UniformKindHalfWidth();
-        } else {
-            gaussVariance += s * s * GaussKindMoments().Variance;
-        }
+    TGrid grid;
+    grid.Offset = in.Waveform ? 0.5 * (in.RecordLow + in.RecordHigh) : in.Constant;
+    const double recordReach = 0.5 * (in.RecordHigh - in.RecordLow);
+    if (in.Waveform) {
+        narrowest = std::min(narrowest, recordReach);
+        ++spreading;
     }
-    // The noise smooths the sum at the scale of its standard deviation, so that scale sets the
-    // cells whatever the harmonics; without noise the narrowest arcsine does.
+    double reach = in.RandomAmplitudes + UniformKindHalfWidth() * in.UniformSigmas + recordReach
+        + GaussReach * in.GaussSd;
     double finest = 0.0;
     if (terms.NoiseVariance > 0.0)
-        finest = std::sqrt(terms.NoiseVariance)
-            / (hasGaussKind(terms) ? CellsPerNoiseSd : CellsPerRoughNoiseSd);
+        finest = std::sqrt(terms.NoiseVariance) / CellsPerNoiseSd;
     else
         finest = narrowest / (spreading > 1 ? CellsPerAmplitudeAlone : CellsPerAmplitude);
-    reach += GaussReach * std::sqrt(gaussVariance);
-    TGrid grid;
-    if (!(reach > 0.0))
+    if (!(reach > 0.0) || !(finest > 0.0))
         return grid;
-    // A margin of eight cells keeps the circular convolution from wrapping.
     const double wanted = 2.0 * reach / finest + 8.0;
     int cells = MinCells;
     while (cells < MaxCells && cells < wanted)
@@ -97,11 +626,10 @@ TGrid chooseGrid(const TBenchTerms &terms)
     return grid;
 }
 
-// Writes the probabilities of the cells of a law with distribution function cdf, reaching
-// ±reach, into the transform's samples in wrapped order (cell j at index j mod M).
-template<typename Cdf> void fillCells(TRealFft &fft, const TGrid &grid, double reach, Cdf cdf)
+// Writes the probabilities of the cells of a law centred at the offset with distribution
+// function cdf, reaching ±reach, into the samples in wrapped order (cell j at j mod M).
+template<typename Cdf> void fillCells(double *samples, const TGrid &grid, double reach, Cdf cdf)
 {
-    double *samples = fft.Samples();
     std::fill(samples, samples + grid.Cells, 0.0);
     const int half = grid.Cells / 2;
     const int last = std::min(half - 1, static_cast<int>(std::ceil(reach / grid.Step)) + 1);
@@ -113,6 +641,17 @@ template<typename Cdf> void fillCells(TRealFft &fft, const TGrid &grid, double r
     }
 }
 
+// Points relative to the offset into the cells that hold them.
+template<typename Visit> void fillPoints(double *samples, const TGrid &grid, Visit visit)
+{
+    std::fill(samples, samples + grid.Cells, 0.0);
+    const long long mask = grid.Cells - 1;
+    visit([&](double at, double weight) {
+        const long long j = std::llround((at - grid.Offset) / grid.Step);
+        samples[j & mask] += weight;
+    });
+}
+
 double arcsineCdf(double x, double amplitude)
 {
     if (x <= -amplitude)
@@ -122,198 +661,233 @@ double arcsineCdf(double x, double amplitude)
     return 0.5 + std::asin(x / amplitude) / Pi;
 }
 
-double sinc(double x)
+// The probabilities of the cells of the sum of the terms at node t (cell -M/2 first) for each
+// piece: the uniform kind, the harmonics and the record as cell masses, the Gaussian kind by
+// its characteristic function.
+std::vector<std::vector<double>> roughNode(const TLawInputs &in, const TGrid &grid,
+                                           const std::vector<TPieceRange> &pieces,
+                                           const TNode &node)
 {
-    return x == 0.0 ? 1.0 : std::sin(x) / x;
-}
-
-// The probabilities of the cells of the sum of the terms, in ascending order from cell -M/2.
-std::vector<double> convolve(const TGrid &grid, const std::vector<TScaledTerm> &terms)
-{
+    const TBenchTerms &terms = *in.Terms;
     const int m = grid.Cells;
     TRealFft fft(m);
     const int spectrumLength = fft.SpectrumLength();
     std::vector<std::complex<double>> product(spectrumLength, 1.0);
     int cellTerms = 0;
     bool smoothing = false;
-    for (const TScaledTerm &term : terms) {
-        const double s = std::fabs(term.Scale);
-        if (s == 0.0)
-            continue;
-        if (term.Kind == gkGaussNoise) {
-            // φ(u) = (sin(c·u/2)/(c·u/2))^50, c = σ/1.66; beyond the point where its envelope
-            // (2/(c·u))^50 falls under 1e-17 the spectrum is taken as 0.
-            smoothing = true;
-            const double c = s / 1.66;
-            const double du = TwoPi / (m * grid.Step);
-            const double cut = 2.0 / c * std::pow(10.0, 17.0 / 50.0);
-            for (int k = 0; k < spectrumLength; ++k) {
-                const double u = k * du;
-                if (u > cut) {
-                    std::fill(product.begin() + k, product.end(), 0.0);
-                    break;
-                }
-                const double r = sinc(0.5 * c * u);
-                const double r2 = r * r;
-                const double r8 = r2 * r2 * r2 * r2;
-                const double r16 = r8 * r8;
-                product[k] *= r16 * r16 * r16 * r2;
-            }
-            continue;
-        }
-        if (term.Kind == gkHarmonic)
-            fillCells(fft, grid, s, [s](double x) { return arcsineCdf(x, s); });
-        else
-            fillCells(fft, grid, s * UniformKindHalfWidth(),
-                      [s](double x) { return UniformKindCdf(x / s); });
-        smoothing = smoothing || term.Kind == gkUniformNoise;
+    const auto multiply = [&] {
         fft.Forward();
         const std::complex<double> *spectrum = fft.Spectrum();
         for (int k = 0; k < spectrumLength; ++k)
             product[k] *= spectrum[k];
         ++cellTerms;
-    }
-    // Cell probabilities carry the cell average once each (sinc(u·h/2) in the spectrum); the
-    // sum's cells should carry it once. Removing the extra factors is exact where the spectrum
-    // has died out before the highest frequency, and is kept only then.
+    };
+    const double t = node.T;
+    const std::array<double, 2> scales = {1.0 - t, t};
+    const int noiseScales = node.Sample ? 1 : 2;
     const double du = TwoPi / (m * grid.Step);
-    if (cellTerms == 0) {
-        for (int k = 0; k < spectrumLength; ++k)
-            product[k] *= sinc(0.5 * k * du * grid.Step);
-    } else if (cellTerms > 1 && smoothing) {
-        std::vector<std::complex<double>> corrected(product);
-        double high = 0.0;
-        for (int k = 0; k < spectrumLength; ++k) {
-            corrected[k] /= std::pow(sinc(0.5 * k * du * grid.Step), cellTerms - 1);
-            if (k >= spectrumLength / 2)
-                high = std::max(high, std::abs(corrected[k]));
+    for (const TNoiseTerm &noise : terms.Noises) {
+        for (int j = 0; j < noiseScales; ++j) {
+            const double s = std::fabs(scales[j] * noise.Sigma);
+            if (s == 0.0)
+                continue;
+            smoothing = true;
+            if (noise.Kind == gkGaussNoise) {
+                // Its characteristic function, |φ(u)| ≤ (2/(c·u))^50: 0 beyond 1e-17.
+                const double c = s / 1.66;
+                const double cut = 2.0 / c * std::pow(10.0, 17.0 / 50.0);
+                for (int k = 0; k < spectrumLength; ++k) {
+                    const double u = k * du;
+                    product[k] = u > cut ? 0.0
+                                         : product[k]
+                            * std::conj(CentredUniformSumCharacteristic(u * scales[j] * noise.Sigma
+                                                                        / 1.66));
+                }
+                continue;
+            }
+            fillCells(fft.Samples(), grid, s * UniformKindHalfWidth(),
+                      [s](double x) { return UniformKindCdf(x / s); });
+            multiply();
         }
-        if (high < 1e-9)
-            product.swap(corrected);
     }
-    std::copy(product.begin(), product.end(), fft.Spectrum());
-    fft.Inverse();
-    std::vector<double> cells(m);
-    const double *samples = fft.Samples();
-    double total = 0.0;
-    for (int i = 0; i < m; ++i) {
-        const int j = i - m / 2;
-        // Rounding leaves values of order 1e-17 where the law has no mass.
-        const double p = std::max(0.0, samples[j < 0 ? j + m : j] / m);
-        cells[i] = p;
-        total += p;
+    for (const TRandomHarmonic &h : terms.Random) {
+        if (h.PhaseStep == 0.0) {
+            fillPoints(fft.Samples(), grid, [&](auto add) {
+                for (int d = 0; d < 360; ++d) {
+                    add(grid.Offset + h.Amplitude * std::cos(RandomPhaseRadians(d)),
+                        RandomPhaseProbability(d));
+                }
+            });
+        } else {
+            const double s
+                = std::fabs(h.Amplitude) * (node.Sample ? 1.0 : chordScale(t, h.PhaseStep));
+            fillCells(fft.Samples(), grid, s, [s](double x) { return arcsineCdf(x, s); });
+        }
+        multiply();
     }
-    for (double &p : cells)
-        p /= total;
-    return cells;
+    std::vector<std::vector<double>> result;
+    for (const TPieceRange &range : pieces) {
+        std::vector<std::complex<double>> piece(product);
+        int pieceTerms = cellTerms;
+        if (in.Waveform) {
+            const std::vector<double> &record = *in.Record;
+            fillPoints(fft.Samples(), grid, [&](auto add) {
+                if (node.Sample) {
+                    const double w = 1.0 / static_cast<double>(record.size());
+                    for (const double x : record)
+                        add(x, w);
+                } else {
+                    const double w = 1.0 / (range.Last - range.First + 1);
+                    for (int k = range.First; k <= range.Last; ++k)
+                        add((1.0 - t) * record[k - 1] + t * record[k], w);
+                }
+            });
+            fft.Forward();
+            const std::complex<double> *spectrum = fft.Spectrum();
+            for (int k = 0; k < spectrumLength; ++k)
+                piece[k] *= spectrum[k];
+            ++pieceTerms;
+        }
+        // Cell probabilities carry the cell average once each (sinc(u·h/2) in the spectrum);
+        // the sum's cells should carry it once. Removing the extra factors is exact where the
+        // spectrum has died out before the highest frequency, and is kept only then.
+        if (pieceTerms == 0) {
+            for (int k = 0; k < spectrumLength; ++k)
+                piece[k] *= sinc(0.5 * k * du * grid.Step);
+        } else if (pieceTerms > 1 && smoothing) {
+            std::vector<std::complex<double>> corrected(piece);
+            double high = 0.0;
+            for (int k = 0; k < spectrumLength; ++k) {
+                corrected[k] /= std::pow(sinc(0.5 * k * du * grid.Step), pieceTerms - 1);
+                if (k >= spectrumLength / 2)
+                    high = std::max(high, std::abs(corrected[k]));
+            }
+            if (high < 1e-9)
+                piece.swap(corrected);
+        }
+        std::copy(piece.begin(), piece.end(), fft.Spectrum());
+        fft.Inverse();
+        std::vector<double> cells(m);
+        const double *samples = fft.Samples();
+        double total = 0.0;
+        for (int i = 0; i < m; ++i) {
+            const int j = i - m / 2;
+            const double p = std::max(0.0, samples[j < 0 ? j + m : j] / m);
+            cells[i] = p;
+            total += p;
+        }
+        for (double &p : cells)
+            p /= total;
+        result.push_back(std::move(cells));
+    }
+    return result;
 }
 
-// The terms of the joined waveform at the point t of a segment. A harmonic's chord value
-// (1 - t)·cos θ + t·cos(θ + ω) is r(t)·cos(θ + ψ) with r² = 1 - 2t(1 - t)(1 - cos ω), so with
-// its phase uniform it follows the arcsine law on ±r(t)·A.
-std::vector<TScaledTerm> termsAt(const TBenchTerms &terms, double t)
-{
-    std::vector<TScaledTerm> scaled;
-    for (const THarmonicTerm &h : terms.Harmonics) {
-        if (h.IsConstant())
-            continue;
-        const double r2 = 1.0 - 2.0 * t * (1.0 - t) * (1.0 - std::cos(h.PhaseStep));
-        scaled.push_back({gkHarmonic, h.Amplitude * std::sqrt(std::max(0.0, r2))});
-    }
-    for (const TNoiseTerm &n : terms.Noises) {
-        scaled.push_back({n.Kind, (1.0 - t) * n.Sigma});
-        if (t > 0.0)
-            scaled.push_back({n.Kind, t * n.Sigma});
-    }
-    return scaled;
-}
-
-double constantPart(const TBenchTerms &terms)
-{
-    double offset = 0.0;
-    for (const THarmonicTerm &h : terms.Harmonics) {
-        if (h.IsConstant())
-            offset += h.Amplitude * std::cos(h.StartPhase);
-    }
-    return offset;
-}
-
-// Gauss–Legendre, 4 points on [-1, 1], on each of the panels of [0, 1/2]. A uniform-kind
-// term's law has infinite density at its ends, and the sum of (1 - t) and t times two of them
-// has a kink that moves with t; many short panels follow it, more where no Gaussian kind
-// smooths it, as far as the grid leaves time for (cells × panels at most 2^20).
-constexpr int Panels = 16;
-constexpr int RoughPanels = 48;
+// Gauss–Legendre panels over the segment: a uniform-kind term's law has infinite density at
+// its ends, and the sum of (1 - t) and t times two of them has a kink that moves with t; many
+// short panels follow it, as far as the grid leaves time for (cells × panels at most 2^20).
+constexpr int RoughPanels = 16;
+constexpr int RoughestPanels = 48;
 constexpr int CellPanelBudget = 1 << 20;
-constexpr std::array<double, 2> LegendreNodes = {0.3399810435848563, 0.8611363115940526};
-constexpr std::array<double, 2> LegendreWeights = {0.6521451548625461, 0.3478548451374538};
+
+TBenchLaws roughBenchLaws(const TLawInputs &in, int length)
+{
+    const TBenchTerms &terms = *in.Terms;
+    const TGrid grid = roughGrid(in);
+    TBenchLaws laws;
+    const std::vector<TPieceRange> pieces = pieceRanges(in, length);
+    if (grid.Cells == 0) {
+        laws.Sample = TLawGrid::PointMass(in.Constant);
+        for (const TPieceRange &p : pieces)
+            laws.Segments.push_back({p.First, p.Last, laws.Sample});
+        return laws;
+    }
+    const double origin = grid.Offset - grid.Cells / 2 * grid.Step;
+    {
+        const TNode sample {0.0, 1.0, true};
+        std::vector<double> cells = std::move(
+            roughNode(in, grid, {{0, static_cast<int>(in.Record->size()) - 1}}, sample)[0]);
+        const int continuous = static_cast<int>(terms.Noises.size())
+            + static_cast<int>(std::count_if(
+                terms.Random.begin(), terms.Random.end(),
+                [](const TRandomHarmonic &h) { return h.PhaseStep != 0.0; }));
+        if (continuous == 1 && !in.Waveform && terms.Random.size() + terms.Noises.size() == 1) {
+            // One term alone keeps its closed form.
+            const bool harmonic = !terms.Random.empty();
+            const double scale = harmonic ? std::fabs(terms.Random[0].Amplitude)
+                                          : std::fabs(terms.Noises[0].Sigma);
+            laws.Sample = TLawGrid(origin, grid.Step, std::move(cells), in.Constant,
+                                   {{harmonic ? lsArcsine : lsUniformKind, scale, 1.0}});
+        } else {
+            laws.Sample = TLawGrid(origin, grid.Step, std::move(cells));
+        }
+    }
+    const int panels = std::clamp(CellPanelBudget / grid.Cells, RoughPanels, RoughestPanels);
+    std::vector<TNode> nodes = segmentNodes(panels, !in.Waveform);
+    if (!in.Waveform) {
+        for (TNode &node : nodes)
+            node.Weight *= 2.0;
+    }
+    const std::size_t grain = std::max<std::size_t>(1, (nodes.size() + 15) / 16);
+    const TAccumulated sum = tbb::parallel_deterministic_reduce(
+        tbb::blocked_range<std::size_t>(0, nodes.size(), grain),
+        emptySum(pieces.size(), grid.Cells),
+        [&](const tbb::blocked_range<std::size_t> &range, TAccumulated s) {
+            for (std::size_t i = range.begin(); i != range.end(); ++i) {
+                const std::vector<std::vector<double>> node = roughNode(in, grid, pieces, nodes[i]);
+                for (std::size_t p = 0; p < pieces.size(); ++p) {
+                    for (int j = 0; j < grid.Cells; ++j)
+                        s.Cells[p][j] += nodes[i].Weight * node[p][j];
+                }
+            }
+            return s;
+        },
+        [](TAccumulated a, const TAccumulated &b) {
+            for (std::size_t p = 0; p < a.Cells.size(); ++p) {
+                for (std::size_t i = 0; i < a.Cells[p].size(); ++i)
+                    a.Cells[p][i] += b.Cells[p][i];
+            }
+            return a;
+        });
+    const bool oneHarmonic = terms.Noises.empty() && terms.Random.size() == 1 && !in.Waveform
+        && terms.Random[0].PhaseStep != 0.0;
+    for (std::size_t p = 0; p < pieces.size(); ++p) {
+        std::vector<double> cells = sum.Cells[p];
+        if (oneHarmonic) {
+            // A mixture of arcsine laws, one for each point t.
+            std::vector<TLawShape> shapes;
+            for (const TNode &node : nodes) {
+                shapes.push_back({lsArcsine,
+                                  std::fabs(terms.Random[0].Amplitude)
+                                      * chordScale(node.T, terms.Random[0].PhaseStep),
+                                  node.Weight});
+            }
+            laws.Segments.push_back(
+                {pieces[p].First, pieces[p].Last,
+                 TLawGrid(origin, grid.Step, std::move(cells), in.Constant, std::move(shapes))});
+        } else {
+            laws.Segments.push_back(
+                {pieces[p].First, pieces[p].Last, TLawGrid(origin, grid.Step, std::move(cells))});
+        }
+    }
+    return laws;
+}
 
 } // namespace
 
-TLawGrid ComputeSampleLaw(const std::array<TGenerator, 10> &generators, double gain)
+TBenchLaws ComputeBenchLaws(const TBenchTerms &terms, const std::vector<double> &record)
 {
-    const TBenchTerms terms = BenchTerms(generators, gain);
-    const double offset = constantPart(terms);
-    const TGrid grid = chooseGrid(terms);
-    if (grid.Cells == 0)
-        return TLawGrid::PointMass(offset);
-    const std::vector<TScaledTerm> scaled = termsAt(terms, 0.0);
-    std::vector<double> cells = convolve(grid, scaled);
-    const double origin = offset - grid.Cells / 2 * grid.Step;
-    // A Gaussian kind alone is smooth; the other terms alone keep their closed form.
-    if (scaled.size() == 1 && scaled[0].Kind != gkGaussNoise) {
-        const LAW_SHAPE shape = scaled[0].Kind == gkHarmonic ? lsArcsine : lsUniformKind;
-        return TLawGrid(origin, grid.Step, std::move(cells), offset,
-                        {{shape, std::fabs(scaled[0].Scale), 1.0}});
+    const TLawInputs in = lawInputs(terms, record);
+    const int length = static_cast<int>(record.size());
+    // Cells wider than half the Gaussian-kind part's deviation cannot hold its smoothing, nor
+    // can 2048 quadrature panels per unit follow a uniform kind much wider than it.
+    double widestUniform = 0.0;
+    for (const TNoiseTerm &n : terms.Noises) {
+        if (n.Kind == gkUniformNoise)
+            widestUniform = std::max(widestUniform, std::fabs(n.Sigma));
     }
-    return TLawGrid(origin, grid.Step, std::move(cells));
-}
-
-// The expected ИПВ reading averages, over t in [0, 1], the law of H(t) + (1 - t)·N₁ + t·N₂
-// with N₁, N₂ the noise of two consecutive samples. The law is symmetric in t ↔ 1 - t, so the
-// integral runs over [0, 1/2] by composite Gauss–Legendre. It neglects that, for a fixed phase, the
-// harmonics' values over the N samples follow the arcsine law only approximately (exactly for
-// a whole number of periods), that the uniforms are on a 1e-6 grid, and the estimator's stop.
-TLawGrid ComputeSegmentLaw(const std::array<TGenerator, 10> &generators, double gain)
-{
-    const TBenchTerms terms = BenchTerms(generators, gain);
-    const double offset = constantPart(terms);
-    const TGrid grid = chooseGrid(terms);
-    if (grid.Cells == 0)
-        return TLawGrid::PointMass(offset);
-    constexpr int PanelNodes = 2 * static_cast<int>(LegendreNodes.size());
-    const int panels = hasGaussKind(terms)
-        ? Panels
-        : std::clamp(CellPanelBudget / grid.Cells, Panels, RoughPanels);
-    const int nodes = panels * PanelNodes;
-    std::vector<double> points(nodes);
-    std::vector<double> weights(nodes);
-    for (int i = 0; i < nodes; ++i) {
-        const int panel = i / PanelNodes;
-        const int k = i % PanelNodes / 2;
-        const double x = i % 2 ? LegendreNodes[k] : -LegendreNodes[k];
-        // Panel p covers [p, p + 1]/(2·Panels); twice its integral for the whole segment.
-        points[i] = (panel + 0.5 * (x + 1.0)) / (2.0 * panels);
-        weights[i] = LegendreWeights[k] / (2.0 * panels);
-    }
-    std::vector<std::vector<TScaledTerm>> scaled(nodes);
-    std::vector<std::vector<double>> laws(nodes);
-    tbb::parallel_for(0, nodes, [&](int i) {
-        scaled[i] = termsAt(terms, points[i]);
-        laws[i] = convolve(grid, scaled[i]);
-    });
-    std::vector<double> cells(grid.Cells, 0.0);
-    for (int i = 0; i < nodes; ++i) {
-        for (int j = 0; j < grid.Cells; ++j)
-            cells[j] += weights[i] * laws[i][j];
-    }
-    const double origin = offset - grid.Cells / 2 * grid.Step;
-    // One harmonic alone: a mixture of arcsine laws, one for each point t.
-    if (scaled[0].size() == 1 && scaled[0][0].Kind == gkHarmonic) {
-        std::vector<TLawShape> shapes;
-        for (int i = 0; i < nodes; ++i)
-            shapes.push_back({lsArcsine, std::fabs(scaled[i][0].Scale), weights[i]});
-        return TLawGrid(origin, grid.Step, std::move(cells), offset, std::move(shapes));
-    }
-    return TLawGrid(origin, grid.Step, std::move(cells));
+    if (in.GaussSd > 0.0 && smoothGrid(in).Step <= 0.5 * in.GaussSd
+        && 1.1 * SmoothReach * std::sqrt(2.0) / in.GaussSd * widestUniform <= MaxUniformPanels)
+        return smoothBenchLaws(in, length);
+    return roughBenchLaws(in, length);
 }

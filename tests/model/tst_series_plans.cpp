@@ -156,12 +156,18 @@ TEST(SeriesTheory, GaussianMeansAgreeWithTheTheory)
     const std::vector<TSeriesExpectation> rows
         = SeriesExpectations(bench, request, series.Summaries);
     ASSERT_EQ(rows.size(), 2u);
-    for (const TSeriesExpectation &row : rows) {
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const TSeriesExpectation &row = rows[i];
         SCOPED_TRACE(row.Samples);
         EXPECT_GT(row.Rms, 0.0);
         EXPECT_GT(row.Pdf, 0.0);
         EXPECT_LT(std::fabs(row.RmsBias), 4.0);
         EXPECT_LT(std::fabs(row.PdfBias), 4.0);
+        // The spread of 40 readings against the expected one, within the uncertainty of 40
+        // runs (and of the runs the ИПВ one is estimated from).
+        EXPECT_NEAR(series.Summaries[i].Rms.Sd / row.RmsSd, 1.0, 0.45);
+        EXPECT_NEAR(series.Summaries[i].Pdf.Sd / row.PdfSd, 1.0, 0.6);
+        EXPECT_TRUE(row.PdfSdIsEstimate);
     }
     EXPECT_EQ(rows[1].Samples, 50000);
 }

@@ -1,28 +1,38 @@
-// The bench's theory against closed forms: the arcsine law of a harmonic and its window
-// average, the Gaussian kind's Irwin–Hall law (against the exact piecewise polynomial in
-// 50-digit arithmetic), two harmonics against direct integration, and scaling by the gain.
+// The bench's theory against references computed here by other routes: the draw term's law
+// from the count of each residue, the law of the sum by direct Fourier inversion, the moments
+// and the СКО reading by enumerating the record's samples and the drawn phases, the densities
+// and the expected ИПВ reading by direct inversion of the terms' characteristic functions, and
+// every reading of a bench without noise or random phase against a run itself.
+#include "Bench.h"
+#include "Estimator.h"
+#include "GoodnessOfFit.h"
 #include "NoiseLaws.h"
 #include "Theory.h"
 
-#include <boost/math/special_functions/binomial.hpp>
-#include <boost/multiprecision/cpp_bin_float.hpp>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <complex>
+#include <functional>
+#include <vector>
 
 namespace {
 
 constexpr double Pi = 3.141592653589793;
+constexpr double TwoPi = 6.283185307179586;
 
 using TGenerators = std::array<TGenerator, 10>;
+using TComplex = std::complex<double>;
 
-TGenerator harmonic(double amplitude, double frequency, double phase = 0.0)
+TGenerator harmonic(double amplitude, double frequency, double phase = 0.0, bool random = false)
 {
     TGenerator g;
     g.Kind = gkHarmonic;
     g.Amplitude = amplitude;
     g.Frequency = frequency;
     g.InitialPhase = phase;
+    g.RandomPhase = random;
     return g;
 }
 
@@ -39,30 +49,754 @@ double arcsineCdf(double x, double a)
     return x <= -a ? 0.0 : x >= a ? 1.0 : 0.5 + std::asin(x / a) / Pi;
 }
 
-// The Irwin–Hall density of the sum of 50 uniforms on (0, 1) at y, exactly:
-// Σ_k (-1)^k C(50, k) (y - k)^49 / 49! over k ≤ y, whose terms cancel to far below double
-// precision.
-double irwinHallDensity(double y)
+// The drawn phase from its definition: residue d of Random31 mod 360 has 5965232 or 5965233
+// preimages among 0 … 2³¹ - 1.
+double phaseProbability(int d)
 {
-    using Big = boost::multiprecision::cpp_bin_float_50;
-    Big sum = 0;
-    Big factorial = 1;
-    for (int i = 2; i <= 49; ++i)
-        factorial *= i;
-    for (int k = 0; k <= 50 && k <= y; ++k) {
-        const Big term = boost::math::binomial_coefficient<double>(50, k)
-            * boost::multiprecision::pow(Big(y) - k, 49);
-        sum += k % 2 ? -term : term;
+    const long long total = 2147483648LL;
+    const long long count = total / 360 + (d < total % 360 ? 1 : 0);
+    return static_cast<double>(count) / static_cast<double>(total);
+}
+
+double phaseRadians(int d)
+{
+    return (d - 180) * Pi / 180.0;
+}
+
+// A bench described by its generators, gain, record length and period.
+struct TBenchRow
+{
+    const char *name;
+    std::vector<TGenerator> generators;
+    double gain = 1.0;
+    int length = 2000;
+    double period = 0.005;
+
+    TGenerators Generators() const
+    {
+        TGenerators g {};
+        for (std::size_t i = 0; i < generators.size(); ++i)
+            g[i] = generators[i];
+        for (TGenerator &x : g)
+            x.SamplingPeriod = period;
+        return g;
     }
-    return static_cast<double>(sum / factorial);
+};
+
+// The term's law from the residue counts, in integers.
+struct TTermReference
+{
+    double Mean = 0.0;
+    double Variance = 0.0;
+};
+
+TTermReference termReference()
+{
+    // Σ c_j·j and Σ c_j·j² with c_j = 2148 below 483648 and 2147 above, exactly.
+    // Σ_{j<n} j and Σ_{j<n} j² are exact in 64 bits for n ≤ 10⁶; their multiples in long double.
+    const auto sum1 = [](unsigned long long n) { return n * (n - 1) / 2; };
+    const auto sum2 = [](unsigned long long n) { return (n - 1) * n * (2 * n - 1) / 6; };
+    const long double total = 2147483648.0L;
+    const long double s1 = 2147.0L * sum1(1000000) + sum1(483648);
+    const long double s2 = 2147.0L * sum2(1000000) + sum2(483648);
+    const long double mean = s1 / total;
+    const long double second = s2 / total;
+    TTermReference r;
+    r.Mean = static_cast<double>(mean * 1e-6L - 0.5L);
+    r.Variance = static_cast<double>((second - mean * mean) * 1e-12L);
+    return r;
+}
+
+// The uniform kind's value at S = 0 from below (its lower branch's limit).
+double uniformKindLowerLimit()
+{
+    return std::sqrt(12.0) * (0.768 * std::exp(-std::pow(0.6 * 1.088, 2)) - 0.5);
+}
+
+// E exp(iv·h(S)) of the uniform kind (Sigma = 1), by Gauss–Legendre on 512 panels of each
+// branch, tabulated for v in [0, 40] every 1/128 and interpolated by cubics (the function is
+// the transform of a law within ±√3, so the cubics hold it to 1e-10).
+TComplex uniformKindCharacteristic(double v)
+{
+    static const std::vector<TComplex> table = [] {
+        const std::array<double, 4> x
+            = {0.1834346424956498, 0.5255324099163290, 0.7966664774136267, 0.9602898564975363};
+        const std::array<double, 4> w
+            = {0.3626837833783620, 0.3137066458778873, 0.2223810344533745, 0.1012285362903763};
+        std::vector<double> at;
+        std::vector<double> weight;
+        const int panels = 512;
+        const double width = 16.0 / panels;
+        for (int half = 0; half < 2; ++half) {
+            for (int p = 0; p < panels; ++p) {
+                const double centre = (half == 0 ? -16.0 : 0.0) + (p + 0.5) * width;
+                for (std::size_t k = 0; k < x.size(); ++k) {
+                    for (const double sign : {-1.0, 1.0}) {
+                        const double s = centre + sign * 0.5 * width * x[k];
+                        // The lower branch below 0, the upper from 0 on, as the generator.
+                        at.push_back(UniformKindValue(s));
+                        weight.push_back(0.5 * width * w[k] * CentredUniformSumDensity(s));
+                    }
+                }
+            }
+        }
+        std::vector<TComplex> values(40 * 128 + 4);
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            const double u = (static_cast<double>(i) - 1.0) / 128.0;
+            TComplex sum = 0.0;
+            for (std::size_t j = 0; j < at.size(); ++j)
+                sum += weight[j] * std::polar(1.0, u * at[j]);
+            values[i] = sum;
+        }
+        return values;
+    }();
+    const double a = std::fabs(v);
+    const double position = a * 128.0 + 1.0;
+    const int i = static_cast<int>(position);
+    const double t = position - i;
+    const TComplex f0 = table[i - 1], f1 = table[i], f2 = table[i + 1], f3 = table[i + 2];
+    const TComplex value = -f0 * (t * (t - 1.0) * (t - 2.0) / 6.0)
+        + f1 * ((t + 1.0) * (t - 1.0) * (t - 2.0) / 2.0) - f2 * ((t + 1.0) * t * (t - 2.0) / 2.0)
+        + f3 * ((t + 1.0) * t * (t - 1.0) / 6.0);
+    return v < 0.0 ? std::conj(value) : value;
+}
+
+// The characteristic function of one sample's noise and random-phase terms (without the
+// record), from the definitions.
+TComplex termsCharacteristic(const TBenchRow &row, double u, double noiseScale)
+{
+    TComplex phi = 1.0;
+    for (const TGenerator &g : row.generators) {
+        const double gain = row.gain;
+        if (g.Kind == gkGaussNoise)
+            phi *= CentredUniformSumCharacteristic(u * noiseScale * gain * g.Sigma / 1.66);
+        else if (g.Kind == gkUniformNoise)
+            phi *= uniformKindCharacteristic(u * noiseScale * gain * g.Sigma);
+        else if (g.Kind == gkHarmonic && g.RandomPhase)
+            phi *= std::cyl_bessel_j(0.0, std::fabs(u * gain * g.Amplitude));
+    }
+    return phi;
+}
+
+// The fixed-phase record of a bench by one cosine per generator and sample.
+std::vector<double> directRecord(const TBenchRow &row)
+{
+    std::vector<double> x(row.length, 0.0);
+    for (const TGenerator &g : row.generators) {
+        if (g.Kind != gkHarmonic || g.RandomPhase)
+            continue;
+        const double step = TwoPi * g.Frequency * row.period;
+        for (int k = 0; k < row.length; ++k)
+            x[k] += row.gain * g.Amplitude * std::cos(step * k + g.InitialPhase * Pi / 180.0);
+    }
+    return x;
 }
 
 } // namespace
 
-TEST(TheoryHarmonic, ArcsineLawExactly)
+TEST(TheoryDrawLaw, TermFromTheResidueCount)
+{
+    const TTermReference r = termReference();
+    const TNoiseMoments term = DrawTermMoments();
+    EXPECT_NEAR(term.Mean, r.Mean, 1e-15);
+    EXPECT_NEAR(term.Mean, -5.8645e-5, 1e-9);
+    EXPECT_NEAR(term.Variance / r.Variance, 1.0, 1e-12);
+    // The Gaussian kind is S/1.66 and S the sum of 50 terms.
+    const TNoiseMoments gauss = GaussKindMoments();
+    EXPECT_NEAR(gauss.Mean, 50.0 * r.Mean / 1.66, 1e-15);
+    EXPECT_NEAR(gauss.Mean, -0.0017664, 1e-7);
+    EXPECT_NEAR(gauss.Variance / (50.0 * r.Variance / (1.66 * 1.66)), 1.0, 1e-12);
+    // The closed form of E exp(iu·term) against the sum over the residues.
+    for (const double u : {0.3, 2.0, 7.5, 40.0}) {
+        SCOPED_TRACE(u);
+        TComplex direct = 0.0;
+        for (int j = 0; j < 1000000; ++j) {
+            const double count = j < 483648 ? 2148.0 : 2147.0;
+            direct += count * std::polar(1.0, u * (j * 1e-6 - 0.5));
+        }
+        direct /= 2147483648.0;
+        EXPECT_LT(std::abs(DrawTermCharacteristic(u) - direct), 1e-12);
+    }
+}
+
+TEST(TheoryDrawLaw, SumLawByDirectInversion)
+{
+    // f(s) = (1/π)∫₀^∞ Re(e^{-ius}φ(u)) du and F by Gil-Pelaez, Simpson's rule to u = 10.
+    const int steps = 20000;
+    const double du = 10.0 / steps;
+    std::vector<TComplex> phi(steps + 1);
+    for (int i = 0; i <= steps; ++i)
+        phi[i] = CentredUniformSumCharacteristic(i * du);
+    const double mean = 50.0 * DrawTermMoments().Mean;
+    for (const double s : {-6.0, -2.5, -0.3, 0.0, 0.7, 3.2, 8.0}) {
+        SCOPED_TRACE(s);
+        double density = 0.0;
+        double cdf = 0.0;
+        for (int i = 0; i <= steps; ++i) {
+            const double w = (i == 0 || i == steps) ? 1.0 : (i % 2 ? 4.0 : 2.0);
+            const double u = i * du;
+            const TComplex z = std::polar(1.0, -u * s) * phi[i];
+            density += w * z.real();
+            cdf += w * (i == 0 ? mean - s : z.imag() / u);
+        }
+        density *= du / 3.0 / Pi;
+        cdf = 0.5 - cdf * du / 3.0 / Pi;
+        EXPECT_NEAR(CentredUniformSumDensity(s), density, 1e-11);
+        EXPECT_NEAR(CentredUniformSumCdf(s), cdf, 1e-11);
+    }
+}
+
+TEST(TheoryDrawLaw, UniformKindMoments)
+{
+    // Simpson's rule over S on each branch against the quadrature nodes the theory uses.
+    const int steps = 8192;
+    const double h = 16.0 / steps;
+    double m[5] = {0, 0, 0, 0, 0};
+    for (int half = 0; half < 2; ++half) {
+        for (int i = 0; i <= steps; ++i) {
+            const double s = half == 0 ? -16.0 + i * h : i * h;
+            const double y
+                = half == 0 && i == steps ? uniformKindLowerLimit() : UniformKindValue(s);
+            const double w = ((i == 0 || i == steps) ? 1.0 : (i % 2 ? 4.0 : 2.0)) * h / 3.0
+                * CentredUniformSumDensity(s);
+            for (int p = 0; p < 5; ++p)
+                m[p] += w * std::pow(y, p);
+        }
+    }
+    const double mean = m[1] / m[0];
+    const double variance = m[2] / m[0] - mean * mean;
+    const TNoiseMoments uniform = UniformKindMoments();
+    EXPECT_NEAR(uniform.Mean, mean, 1e-11);
+    EXPECT_NEAR(uniform.Mean, -0.0016717, 1e-7);
+    EXPECT_NEAR(uniform.Variance, variance, 1e-10);
+    // And the mean square of the generator's own samples.
+    TGenerator g = noise(gkUniformNoise, 1.0);
+    pcg32 engine(77);
+    double sum = 0.0;
+    const int draws = 200000;
+    for (int i = 0; i < draws; ++i) {
+        const double x = g.NextSample(engine);
+        sum += x * x;
+    }
+    const double square = uniform.Variance + uniform.Mean * uniform.Mean;
+    EXPECT_NEAR(sum / draws, square,
+                3.0 * std::sqrt((uniform.FourthMoment - square * square) / draws));
+}
+
+namespace {
+
+// The benches of the tables: the cases the theory once got wrong and every kind alone.
+std::vector<TBenchRow> benchRows()
+{
+    return {
+        {"two coherent harmonics", {harmonic(1.0, 1.0), harmonic(1.0, 1.0)}},
+        {"opposite phases cancel", {harmonic(1.0, 1.0), harmonic(1.0, 1.0, 180.0)}},
+        {"1 + 2 kHz at fixed phases", {harmonic(1.0, 1.0), harmonic(1.0, 2.0)}},
+        {"5 % of a period", {harmonic(2.0, 0.01, 30.0)}, 1.0, 10000, 0.0005},
+        {"0 kHz with a random phase", {harmonic(3.0, 0.0, 0.0, true)}, 1.0, 10000},
+        {"0 kHz random phase and noise",
+         {harmonic(3.0, 0.0, 0.0, true), noise(gkGaussNoise, 0.2)},
+         1.0,
+         10000},
+        {"random phase beside a fixed one of its frequency",
+         {harmonic(1.0, 1.0, 40.0), harmonic(0.7, 1.0, 0.0, true), noise(gkGaussNoise, 0.1)}},
+        {"slow random phase and noise",
+         {harmonic(1.5, 0.01, 0.0, true), noise(gkUniformNoise, 0.3)},
+         1.0,
+         10000,
+         0.0005},
+        {"Gaussian kind alone", {noise(gkGaussNoise, 1.0)}},
+        {"uniform kind alone", {noise(gkUniformNoise, 2.0)}, 1.5},
+        {"harmonic alone", {harmonic(1.0, 3.0, 10.0)}},
+        {"all-noise mix",
+         {noise(gkUniformNoise, 2.0), noise(gkGaussNoise, 1.0), noise(gkGaussNoise, 0.5)}},
+        {"every kind",
+         {harmonic(1.0, 1.3, 20.0), harmonic(0.8, 2.1, 0.0, true), noise(gkUniformNoise, 0.5),
+          noise(gkGaussNoise, 0.4)},
+         2.0,
+         3000,
+         0.01},
+    };
+}
+
+constexpr double Binomial[5][5]
+    = {{1, 0, 0, 0, 0}, {1, 1, 0, 0, 0}, {1, 2, 1, 0, 0}, {1, 3, 3, 1, 0}, {1, 4, 6, 4, 1}};
+
+// Central moments of the noise of one sample (mean removed), from the kinds' moments.
+std::array<double, 5> noiseCentralMoments(const TBenchRow &row, double &mean)
+{
+    // Cumulants add; the term law's are checked above.
+    double k2 = 0.0, k3 = 0.0, k4 = 0.0;
+    mean = 0.0;
+    for (const TGenerator &g : row.generators) {
+        if (g.Kind != gkGaussNoise && g.Kind != gkUniformNoise)
+            continue;
+        const TNoiseMoments m = g.Kind == gkGaussNoise ? GaussKindMoments() : UniformKindMoments();
+        const double s = row.gain * g.Sigma;
+        mean += m.Mean * s;
+        k2 += m.Variance * s * s;
+        k3 += m.ThirdMoment * s * s * s;
+        k4 += (m.FourthMoment - 3.0 * m.Variance * m.Variance) * s * s * s * s;
+    }
+    return {1.0, 0.0, k2, k3, k4 + 3.0 * k2 * k2};
+}
+
+// Raw moments (0 … 4) of the harmonics at instant k, over the drawn phases.
+std::array<double, 5> harmonicRawMoments(const TBenchRow &row, const std::vector<double> &fixed,
+                                         int k)
+{
+    std::vector<std::array<double, 5>> random;
+    for (const TGenerator &g : row.generators) {
+        if (g.Kind != gkHarmonic || !g.RandomPhase)
+            continue;
+        std::array<double, 5> m = {0, 0, 0, 0, 0};
+        const double step = TwoPi * g.Frequency * row.period;
+        for (int d = 0; d < 360; ++d) {
+            const double x = row.gain * g.Amplitude * std::cos(step * k + phaseRadians(d));
+            double power = phaseProbability(d);
+            for (int p = 0; p < 5; ++p) {
+                m[p] += power;
+                power *= x;
+            }
+        }
+        random.push_back(m);
+    }
+    // The fixed value, then each independent random term by the binomial sum.
+    std::array<double, 5> m = {1.0, fixed[k], 0, 0, 0};
+    for (int p = 2; p < 5; ++p)
+        m[p] = m[p - 1] * fixed[k];
+    for (const std::array<double, 5> &r : random) {
+        std::array<double, 5> next = {0, 0, 0, 0, 0};
+        for (int p = 0; p < 5; ++p) {
+            for (int j = 0; j <= p; ++j)
+                next[p] += std::tgamma(p + 1) / (std::tgamma(j + 1) * std::tgamma(p - j + 1)) * m[j]
+                    * r[p - j];
+        }
+        m = next;
+    }
+    return m;
+}
+
+} // namespace
+
+TEST(TheoryMoments, PooledOverTheRecordAndThePhases)
+{
+    for (const TBenchRow &row : benchRows()) {
+        SCOPED_TRACE(row.name);
+        const std::vector<double> fixed = directRecord(row);
+        double noiseMean = 0.0;
+        const std::array<double, 5> w = noiseCentralMoments(row, noiseMean);
+        // Raw moments of the sample about 0, pooled over the instants.
+        std::array<double, 5> pooled = {0, 0, 0, 0, 0};
+        for (int k = 0; k < row.length; ++k) {
+            const std::array<double, 5> h = harmonicRawMoments(row, fixed, k);
+            for (int p = 0; p < 5; ++p) {
+                for (int j = 0; j <= p; ++j)
+                    pooled[p] += std::tgamma(p + 1) / (std::tgamma(j + 1) * std::tgamma(p - j + 1))
+                        * h[j] * w[p - j];
+            }
+        }
+        for (double &m : pooled)
+            m /= row.length;
+        const double mean = pooled[1] + noiseMean;
+        const double mu = pooled[1];
+        const double m2 = pooled[2] - mu * mu;
+        const double m3 = pooled[3] - 3.0 * mu * pooled[2] + 2.0 * mu * mu * mu;
+        const double m4 = pooled[4] - 4.0 * mu * pooled[3] + 6.0 * mu * mu * pooled[2]
+            - 3.0 * mu * mu * mu * mu;
+        const TBenchTheory theory = ComputeBenchTheory(row.Generators(), row.gain, row.length);
+        // The direct sums leave rounding of order 1e-16 of the amplitudes where nothing is.
+        const double scale = std::sqrt(pooled[2]) + std::fabs(mean) + 10.0;
+        EXPECT_NEAR(theory.Moments.Mean, mean, 1e-12 * scale);
+        if (m2 < 1e-20) {
+            EXPECT_EQ(theory.Moments.Sd, 0.0);
+            continue;
+        }
+        EXPECT_NEAR(theory.Moments.Sd, std::sqrt(m2), 1e-10 * std::sqrt(m2));
+        EXPECT_NEAR(theory.Moments.Skewness, m3 / std::pow(m2, 1.5), 1e-9);
+        EXPECT_NEAR(theory.Moments.ExcessKurtosis, m4 / (m2 * m2) - 3.0, 1e-9);
+        EXPECT_NEAR(theory.SampleRms * theory.SampleRms, m2 + mean * mean, 1e-10 * pooled[2]);
+    }
+}
+
+TEST(TheoryMoments, CasesOnceWrong)
+{
+    // Two 1 mV harmonics of 1 kHz at phase 0 are one of 2 mV.
+    const TBenchRow coherent = benchRows()[0];
+    const TBenchTheory two = ComputeBenchTheory(coherent.Generators(), 1.0, 50000);
+    EXPECT_NEAR(two.Moments.Sd, std::sqrt(2.0), 1e-12);
+    EXPECT_NEAR(two.Moments.ExcessKurtosis, -1.5, 1e-12);
+    // cos θ + cos 2θ: E x³ = 3/4 with variance 1.
+    const TBenchTheory oneTwo = ComputeBenchTheory(benchRows()[2].Generators(), 1.0, 50000);
+    EXPECT_NEAR(oneTwo.Moments.Skewness, 0.75, 1e-12);
+    // Opposite phases leave nothing.
+    const TBenchTheory cancelled = ComputeBenchTheory(benchRows()[1].Generators(), 1.0, 50000);
+    EXPECT_EQ(cancelled.Moments.Sd, 0.0);
+    EXPECT_EQ(cancelled.RmsReading, 0.0);
+    EXPECT_DOUBLE_EQ(cancelled.ExpectedPdf(0.0, 0.1), 10.0);
+}
+
+namespace {
+
+// E R and Var R over the drawn phases with the noise's second-order terms, by building the
+// mean waveform m for each phase and the sums of the readings' quadratic form directly.
+struct TReadingReference
+{
+    double Mean = 0.0;
+    double Sd = 0.0;
+};
+
+TReadingReference readingReference(const TBenchRow &row)
+{
+    const int n = row.length;
+    double noiseMean = 0.0;
+    const std::array<double, 5> w = noiseCentralMoments(row, noiseMean);
+    const double v = w[2];
+    const double k3 = w[3];
+    const double k4 = w[4] - 3.0 * v * v;
+    std::vector<double> base = directRecord(row);
+    for (double &x : base)
+        x += noiseMean;
+    std::vector<const TGenerator *> random;
+    for (const TGenerator &g : row.generators) {
+        if (g.Kind == gkHarmonic && g.RandomPhase)
+            random.push_back(&g);
+    }
+    const std::size_t dims = random.size();
+    const int points = dims == 0 ? 1 : static_cast<int>(std::pow(360, dims));
+    double sumR = 0.0, sumR2 = 0.0, sumVar = 0.0;
+    std::vector<double> m(n);
+    for (int p = 0; p < points; ++p) {
+        double weight = 1.0;
+        m = base;
+        int rest = p;
+        for (const TGenerator *g : random) {
+            const int d = rest % 360;
+            rest /= 360;
+            weight *= phaseProbability(d);
+            const double step = TwoPi * g->Frequency * row.period;
+            for (int k = 0; k < n; ++k)
+                m[k] += row.gain * g->Amplitude * std::cos(step * k + phaseRadians(d));
+        }
+        double form = 0.0, am2 = 0.0, diagonal = 0.0;
+        for (int k = 0; k < n; ++k) {
+            if (k + 1 < n)
+                form += m[k] * m[k] + m[k] * m[k + 1] + m[k + 1] * m[k + 1];
+            const double akk = (k == 0 || k == n - 1) ? 1.0 : 2.0;
+            const double am
+                = akk * m[k] + 0.5 * ((k > 0 ? m[k - 1] : 0.0) + (k + 1 < n ? m[k + 1] : 0.0));
+            am2 += am * am;
+            diagonal += akk * am;
+        }
+        const double trace = 2.0 * (n - 1);
+        const double diagonalSquares = 2.0 + 4.0 * (n - 2);
+        const double trace2 = diagonalSquares + 0.5 * (n - 1);
+        const double meanQ = form + v * trace;
+        const double varQ
+            = 2.0 * v * v * trace2 + k4 * diagonalSquares + 4.0 * v * am2 + 4.0 * k3 * diagonal;
+        if (meanQ <= 0.0)
+            continue;
+        const double r = std::sqrt(meanQ / (3.0 * n)) * (1.0 - varQ / (8.0 * meanQ * meanQ));
+        sumR += weight * r;
+        sumR2 += weight * r * r;
+        sumVar += weight * varQ / (12.0 * n * meanQ);
+    }
+    return {sumR, std::sqrt(sumVar + sumR2 - sumR * sumR)};
+}
+
+} // namespace
+
+TEST(TheoryReading, ExpectedRmsReadingOverPhasesAndNoise)
+{
+    for (const TBenchRow &row : benchRows()) {
+        SCOPED_TRACE(row.name);
+        const TReadingReference ref = readingReference(row);
+        const TBenchTheory theory = ComputeBenchTheory(row.Generators(), row.gain, row.length);
+        EXPECT_FALSE(theory.RmsReadingIsEstimate);
+        EXPECT_NEAR(theory.RmsReading, ref.Mean, 1e-10 * ref.Mean + 1e-14);
+        EXPECT_NEAR(theory.RmsReadingSd, ref.Sd, 1e-8 * ref.Sd + 1e-12);
+    }
+    // A 0 kHz harmonic reads A·|cos φ|·√((N-1)/N): for A = 3, E R = 1.910, not √E R² = 2.121.
+    const TBenchTheory slow = ComputeBenchTheory(benchRows()[4].Generators(), 1.0, 10000);
+    double exact = 0.0;
+    for (int d = 0; d < 360; ++d)
+        exact += phaseProbability(d) * 3.0 * std::fabs(std::cos(phaseRadians(d)));
+    exact *= std::sqrt(9999.0 / 10000.0);
+    EXPECT_NEAR(slow.RmsReading, exact, 1e-12);
+    EXPECT_NEAR(slow.RmsReading, 1.9098, 1e-4);
+}
+
+TEST(TheoryReading, WithoutRandomnessTheTheoryIsTheRun)
+{
+    // No noise and no random phase: every run computes the same samples, and the expected
+    // readings are that run's, at every level and window, with the estimator's stop.
+    const std::vector<TBenchRow> rows = {
+        {"1 + 2 kHz past the estimator's stop",
+         {harmonic(1.0, 1.0), harmonic(1.0, 2.0)},
+         1.0,
+         50000},
+        {"two coherent harmonics", {harmonic(1.0, 1.0), harmonic(1.0, 1.0)}, 1.0, 50000},
+        {"5 % of a period", {harmonic(2.0, 0.01, 30.0)}, 1.0, 10000, 0.0005},
+        {"slow harmonic, N = 100000", {harmonic(1.0, 0.05, -75.0)}, 3.0, 100000, 0.001},
+    };
+    for (const TBenchRow &row : rows) {
+        SCOPED_TRACE(row.name);
+        TBench bench;
+        bench.Generators = row.Generators();
+        bench.RealizationLength = row.length;
+        bench.ComputeRealization(row.gain);
+        const TBenchTheory theory = ComputeBenchTheory(bench.Generators, row.gain, row.length);
+        for (const double level : {-1.7, -0.4, 0.0, 0.33, 1.9}) {
+            for (const double window : {0.001, 0.1, 0.7}) {
+                EXPECT_EQ(theory.ExpectedPdf(level, window), bench.EstimateAtLevel(level, window));
+                EXPECT_EQ(theory.ExpectedPdfSd(level, window), 0.0);
+            }
+        }
+        EXPECT_FALSE(theory.ExpectedPdfSdIsEstimate());
+        EXPECT_NEAR(theory.RmsReading, bench.RmsValue, 1e-12 * bench.RmsValue);
+        EXPECT_NEAR(theory.RmsReadingSd, 0.0, 1e-12);
+        // The law is the record's own samples: a run fits it exactly.
+        const TKolmogorovFit fit
+            = KolmogorovSmirnov(bench.Realization.data(), row.length, theory.SampleLaw);
+        EXPECT_LT(fit.Distance, 1e-10); // one sample astray would be 1/N
+    }
+}
+
+TEST(TheoryReading, OnlyConstantsSumOverTheDrawnPhases)
+{
+    const TBenchRow row = benchRows()[4];
+    const TBenchTheory theory = ComputeBenchTheory(row.Generators(), 1.0, row.length);
+    for (const double level : {0.0, 1.0, -2.9}) {
+        for (const double window : {0.1, 0.5}) {
+            double mean = 0.0, square = 0.0;
+            for (int d = 0; d < 360; ++d) {
+                const double c = 3.0 * std::cos(phaseRadians(d));
+                const double r = std::fabs(c - level) <= window / 2.0 ? 1.0 / window : 0.0;
+                mean += phaseProbability(d) * r;
+                square += phaseProbability(d) * r * r;
+            }
+            EXPECT_NEAR(theory.ExpectedPdf(level, window), mean, 1e-12);
+            EXPECT_NEAR(theory.ExpectedPdfSd(level, window), std::sqrt(square - mean * mean), 1e-9);
+        }
+    }
+    // At 0 with window 0.1 only the two phases ±90° fall inside: 2/360 · 10.
+    EXPECT_NEAR(theory.ExpectedPdf(0.0, 0.1), 2.0 / 360.0 * 10.0, 1e-6);
+    EXPECT_FALSE(theory.ExpectedPdfSdIsEstimate());
+}
+
+namespace {
+
+// Density and distribution function of record + terms by direct inversion of the product of
+// the characteristic functions, the record's as the mean of e^{iux} over its samples.
+struct TInversion
+{
+    std::vector<double> U;
+    std::vector<TComplex> Phi;
+
+    double Density(double x) const
+    {
+        double sum = 0.0;
+        for (std::size_t i = 0; i < U.size(); ++i) {
+            const double w = (i == 0 || i + 1 == U.size()) ? 1.0 : (i % 2 ? 4.0 : 2.0);
+            sum += w * (std::polar(1.0, -U[i] * x) * Phi[i]).real();
+        }
+        return sum * (U[1] - U[0]) / 3.0 / Pi;
+    }
+};
+
+TInversion inversion(const TBenchRow &row, const std::vector<double> &points, double upTo)
+{
+    TInversion inv;
+    const int steps = 6000;
+    for (int i = 0; i <= steps; ++i) {
+        const double u = upTo * i / steps;
+        TComplex record = 0.0;
+        for (const double x : points)
+            record += std::polar(1.0, u * x);
+        inv.U.push_back(u);
+        inv.Phi.push_back(termsCharacteristic(row, u, 1.0) * record
+                          / static_cast<double>(points.size()));
+    }
+    return inv;
+}
+
+} // namespace
+
+TEST(TheoryLaw, DensityAgainstDirectInversion)
+{
+    const std::vector<TBenchRow> rows = {
+        {"Gaussian kind alone", {noise(gkGaussNoise, 1.0)}},
+        {"uniform and Gaussian kinds", {noise(gkUniformNoise, 2.0), noise(gkGaussNoise, 1.0)}},
+        {"random phase and Gaussian kind",
+         {harmonic(1.0, 1.0, 0.0, true), noise(gkGaussNoise, 0.3)}},
+        {"fixed phase and Gaussian kind",
+         {harmonic(1.0, 1.0, 25.0), noise(gkGaussNoise, 0.3)},
+         1.0,
+         600},
+    };
+    for (const TBenchRow &row : rows) {
+        SCOPED_TRACE(row.name);
+        const TBenchTheory theory = ComputeBenchTheory(row.Generators(), row.gain, row.length);
+        const std::vector<double> record = directRecord(row);
+        const double sd = theory.Moments.Sd;
+        double gaussSd = 0.0;
+        for (const TGenerator &g : row.generators) {
+            if (g.Kind == gkGaussNoise)
+                gaussSd = std::hypot(gaussSd, 1.2297 * g.Sigma * row.gain);
+        }
+        const TInversion inv = inversion(row, record, 14.0 / gaussSd);
+        double peak = 0.0;
+        for (double x = -4.0 * sd; x <= 4.0 * sd; x += 0.5 * sd) {
+            const double reference = inv.Density(x);
+            peak = std::max(peak, reference);
+            EXPECT_NEAR(theory.SampleLaw.Density(x), reference, 2e-8) << x;
+        }
+        // The cells' cumulative sums against the integral of the density.
+        const double lo = -0.9 * sd;
+        const double up = 0.4 * sd;
+        double mass = 0.0;
+        const int steps = 400;
+        for (int i = 0; i <= steps; ++i) {
+            const double w = (i == 0 || i == steps) ? 1.0 : (i % 2 ? 4.0 : 2.0);
+            mass += w * inv.Density(lo + (up - lo) * i / steps);
+        }
+        mass *= (up - lo) / steps / 3.0;
+        EXPECT_NEAR(theory.SampleLaw.ProbabilityIn(lo, up), mass, 2e-8);
+        EXPECT_GT(peak, 0.1);
+    }
+}
+
+TEST(TheoryLaw, MomentsOfTheLawAreTheClosedForms)
+{
+    for (const TBenchRow &row : benchRows()) {
+        SCOPED_TRACE(row.name);
+        const TBenchTheory theory = ComputeBenchTheory(row.Generators(), row.gain, row.length);
+        const TLawGrid &law = theory.SampleLaw;
+        if (law.Densities().empty())
+            continue;
+        double s0 = 0.0, s1 = 0.0, s2 = 0.0;
+        for (std::size_t i = 0; i < law.Densities().size(); ++i) {
+            const double x = law.Origin() + i * law.Step();
+            const double f = law.Densities()[i];
+            s0 += f;
+            s1 += f * x;
+            s2 += f * x * x;
+        }
+        s0 *= law.Step();
+        const double mean = s1 * law.Step() / s0;
+        const double sd = theory.Moments.Sd;
+        EXPECT_NEAR(s0, 1.0, 1e-12);
+        // The law takes a random phase as uniform on the circle, the moments its whole degrees
+        // with their two frequencies, which differ by up to 6e-8 of a harmonic's power.
+        EXPECT_NEAR(mean, theory.Moments.Mean, 1e-9 * sd);
+        EXPECT_NEAR(s2 * law.Step() / s0 - mean * mean, sd * sd, 1e-7 * sd * sd);
+    }
+}
+
+namespace {
+
+// The expected ИПВ reading of a stationary bench: ∫₀¹ P((1 - t)·X₁ + t·X₂ + H(t) ∈ window) dt
+// with X the noise of one sample and H(t) the random harmonics' chord, by Gauss–Legendre in
+// t (8 points on each quarter) and Gil-Pelaez in u.
+double stationaryExpectedPdf(const TBenchRow &row, double level, double window, double upTo)
+{
+    const std::array<double, 4> nodes
+        = {0.1834346424956498, 0.5255324099163290, 0.7966664774136267, 0.9602898564975363};
+    const std::array<double, 4> weights
+        = {0.3626837833783620, 0.3137066458778873, 0.2223810344533745, 0.1012285362903763};
+    const int panels = 4;
+    const int steps = 2000;
+    const double du = upTo / steps;
+    double total = 0.0;
+    for (int p = 0; p < panels; ++p) {
+        for (std::size_t k = 0; k < nodes.size(); ++k) {
+            for (const double sign : {-1.0, 1.0}) {
+                const double t = (p + 0.5 * (1.0 + sign * nodes[k])) / panels;
+                double probability = 0.0;
+                for (int i = 0; i <= steps; ++i) {
+                    const double u = i * du;
+                    const double w = (i == 0 || i == steps) ? 1.0 : (i % 2 ? 4.0 : 2.0);
+                    TComplex phi = 1.0;
+                    for (const TGenerator &g : row.generators) {
+                        if (g.Kind == gkHarmonic && g.RandomPhase) {
+                            const double omega = TwoPi * g.Frequency * row.period;
+                            const double r
+                                = std::sqrt(1.0 - 2.0 * t * (1.0 - t) * (1.0 - std::cos(omega)));
+                            phi *= std::cyl_bessel_j(0.0,
+                                                     std::fabs(u * r * g.Amplitude * row.gain));
+                        }
+                    }
+                    TComplex noisePhi = 1.0;
+                    for (const TGenerator &g : row.generators) {
+                        if (g.Kind != gkGaussNoise && g.Kind != gkUniformNoise)
+                            continue;
+                        for (const double scale : {1.0 - t, t}) {
+                            const double s = u * scale * row.gain * g.Sigma;
+                            noisePhi *= g.Kind == gkGaussNoise
+                                ? CentredUniformSumCharacteristic(s / 1.66)
+                                : uniformKindCharacteristic(s);
+                        }
+                    }
+                    phi *= noisePhi;
+                    // P(lo < X < up) = (1/π)∫₀^∞ Im(φ(u)(e^{-iu·lo} - e^{-iu·up}))/u du.
+                    const double lo = level - window / 2.0;
+                    const double up = level + window / 2.0;
+                    const double value = i == 0
+                        ? up - lo
+                        : ((std::polar(1.0, -u * lo) - std::polar(1.0, -u * up)) * phi).imag() / u;
+                    probability += w * value;
+                }
+                probability *= du / 3.0 / Pi;
+                total += 0.5 * weights[k] / panels * probability;
+            }
+        }
+    }
+    return total / window;
+}
+
+} // namespace
+
+TEST(TheoryPdf, StationaryExpectedReadingByDirectInversion)
+{
+    struct Row
+    {
+        TBenchRow bench;
+        double level, window;
+    };
+    const std::vector<Row> rows = {
+        {{"Gaussian kind, at 0", {noise(gkGaussNoise, 1.0)}}, 0.0, 0.1},
+        {{"Gaussian kind, narrow window on the slope", {noise(gkGaussNoise, 1.0)}}, 1.3, 0.001},
+        {{"three Gaussian kinds at σ",
+          {noise(gkGaussNoise, 1.0), noise(gkGaussNoise, 1.0), noise(gkGaussNoise, 1.0)}},
+         1.0,
+         0.1},
+        {{"uniform and Gaussian kinds", {noise(gkUniformNoise, 2.0), noise(gkGaussNoise, 1.0)}},
+         1.1,
+         0.2},
+        {{"random phase and Gaussian kind",
+          {harmonic(1.0, 4.0, 0.0, true), noise(gkGaussNoise, 0.3)}},
+         0.8,
+         0.1},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.bench.name);
+        const TBenchTheory theory
+            = ComputeBenchTheory(row.bench.Generators(), row.bench.gain, 10000);
+        double gaussSd = 0.0;
+        for (const TGenerator &g : row.bench.generators) {
+            if (g.Kind == gkGaussNoise)
+                gaussSd = std::hypot(gaussSd, 1.2297 * g.Sigma * row.bench.gain);
+        }
+        const double reference
+            = stationaryExpectedPdf(row.bench, row.level, row.window, 20.0 / gaussSd);
+        EXPECT_NEAR(theory.ExpectedPdf(row.level, row.window), reference, 1e-7 * reference);
+    }
+}
+
+TEST(TheoryHarmonic, RandomPhaseIsTheArcsineLaw)
 {
     TGenerators generators {};
-    generators[2] = harmonic(1.0, 1.0);
+    generators[2] = harmonic(1.0, 1.0, 0.0, true);
     const TLawGrid law = ComputeSampleLaw(generators, 1.0);
     for (const double x : {-1.2, -0.999, -0.9, -0.5, -0.123, 0.0, 0.3, 0.77, 0.999, 1.0, 3.0}) {
         SCOPED_TRACE(x);
@@ -70,68 +804,43 @@ TEST(TheoryHarmonic, ArcsineLawExactly)
     }
 }
 
-TEST(TheoryHarmonic, ExpectedPdfReading)
+TEST(TheoryHarmonic, RandomPhaseChordsAgainstDirectIntegration)
 {
     struct Row
     {
         const char *name;
-        double frequency, period, expected, tolerance;
+        double frequency, period;
     };
-    // At a low frequency the joined waveform follows the harmonic: the window average of the
-    // arcsine law. Faster, each chord shrinks the amplitude to r(t)·A, which the direct
-    // integral below follows.
+    // Each chord between two samples is a harmonic of amplitude r(t)·A, with its phase uniform.
     const Row rows[] = {
-        {"slow: the window average of the arcsine law", 0.001, 0.005, 0.31844, 5e-6},
-        {"1 kHz at 0.005 ms", 1.0, 0.005, -1.0, 1e-7},
-        {"10 kHz at 0.01 ms", 10.0, 0.01, -1.0, 1e-7},
+        {"1 kHz at 0.005 ms", 1.0, 0.005},
+        {"10 kHz at 0.01 ms", 10.0, 0.01},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         TGenerators generators {};
-        generators[0] = harmonic(1.0, row.frequency);
+        generators[0] = harmonic(1.0, row.frequency, 0.0, true);
         for (TGenerator &g : generators)
             g.SamplingPeriod = row.period;
-        double expected = row.expected;
-        if (expected < 0.0) {
-            const double omega = 2.0 * Pi * row.frequency * row.period;
-            const int steps = 20000;
-            double sum = 0.0;
-            for (int i = 0; i < steps; ++i) {
-                const double t = (i + 0.5) / steps;
-                const double r = std::sqrt(1.0 - 2.0 * t * (1.0 - t) * (1.0 - std::cos(omega)));
-                sum += arcsineCdf(0.05, r) - arcsineCdf(-0.05, r);
-            }
-            expected = sum / steps / 0.1;
+        const double omega = 2.0 * Pi * row.frequency * row.period;
+        const int steps = 20000;
+        double sum = 0.0;
+        for (int i = 0; i < steps; ++i) {
+            const double t = (i + 0.5) / steps;
+            const double r = std::sqrt(1.0 - 2.0 * t * (1.0 - t) * (1.0 - std::cos(omega)));
+            sum += arcsineCdf(0.05, r) - arcsineCdf(-0.05, r);
         }
         const TBenchTheory theory = ComputeBenchTheory(generators, 1.0, 50000);
-        EXPECT_NEAR(theory.ExpectedPdf(0.0, 0.1), expected, row.tolerance);
+        EXPECT_NEAR(theory.ExpectedPdf(0.0, 0.1), sum / steps / 0.1, 1e-7);
         EXPECT_NEAR(theory.SampleLaw.ProbabilityIn(-0.05, 0.05) / 0.1, 0.3184427, 1e-7);
     }
 }
 
-TEST(TheoryGaussKind, SigmaAndIrwinHallLaw)
+TEST(TheoryHarmonic, TwoRandomPhasesAgainstDirectIntegration)
 {
     TGenerators generators {};
-    generators[5] = noise(gkGaussNoise, 1.66);
-    const TBenchTheory theory = ComputeBenchTheory(generators, 1.0, 50000);
-    // Sigma = 1.66 makes the sample S itself.
-    EXPECT_NEAR(theory.Moments.Sd, std::sqrt(50.0 / 12.0), 1e-12);
-    EXPECT_NEAR(theory.Moments.ExcessKurtosis, -6.0 / 250.0, 1e-12);
-    EXPECT_NEAR(std::sqrt(TheoreticalNoiseVariance(generators, 1.0)) / 1.66, 1.2297, 5e-5);
-    for (const double s : {0.0, 0.7, 1.5, 2.5, 4.0, 6.0, -3.2}) {
-        SCOPED_TRACE(s);
-        const double exact = irwinHallDensity(s + 25.0);
-        EXPECT_NEAR(CentredUniformSumDensity(s), exact, 1e-10);
-        EXPECT_NEAR(theory.SampleLaw.Density(s), exact, 1e-4 * 0.1954);
-    }
-    EXPECT_NEAR(CentredUniformSumCdf(0.0), 0.5, 1e-14);
-}
-
-TEST(TheoryHarmonic, TwoHarmonicsAgainstDirectIntegration)
-{
-    TGenerators generators {};
-    generators[0] = harmonic(1.0, 1.0);
-    generators[3] = harmonic(0.6, 2.7, 40.0);
+    generators[0] = harmonic(1.0, 1.0, 0.0, true);
+    generators[3] = harmonic(0.6, 2.7, 40.0, true);
     const double omega1 = 2.0 * Pi * 1.0 * 0.005;
     const double omega2 = 2.0 * Pi * 2.7 * 0.005;
     const TBenchTheory theory = ComputeBenchTheory(generators, 1.0, 50000);
@@ -166,7 +875,7 @@ TEST(TheoryHarmonic, TwoHarmonicsAgainstDirectIntegration)
         EXPECT_NEAR(theory.ExpectedPdf(0.5 * (row.lo + row.up), width), segment / steps / width,
                     2e-4);
     }
-    EXPECT_NEAR(theory.Moments.Sd, std::sqrt(0.5 + 0.18), 1e-12);
+    EXPECT_NEAR(theory.Moments.Sd, std::sqrt(0.5 + 0.18), 1e-7);
 }
 
 TEST(TheoryGain, ScalesEverything)
@@ -192,44 +901,6 @@ TEST(TheoryGain, ScalesEverything)
             EXPECT_NEAR(scaled.SampleLaw.Cdf(gain * level), one.SampleLaw.Cdf(level), 1e-7);
         }
     }
-}
-
-TEST(TheoryNoiseVariance, AddsTheNoiseKindsOnly)
-{
-    struct Row
-    {
-        const char *name;
-        TGeneratorKind kind;
-        double sigma, perSigma2;
-    };
-    const double gauss = 50.0 / 12.0 / (1.66 * 1.66);
-    const double uniform = UniformKindMoments().Variance;
-    const Row rows[] = {
-        {"Gaussian kind", gkGaussNoise, 2.0, gauss},
-        {"uniform kind", gkUniformNoise, 3.0, uniform},
-        {"harmonic", gkHarmonic, 5.0, 0.0},
-        {"off", gkOff, 5.0, 0.0},
-    };
-    for (const Row &row : rows) {
-        SCOPED_TRACE(row.name);
-        TGenerators generators {};
-        generators[7] = noise(row.kind, row.sigma);
-        generators[7].Amplitude = 4.0;
-        generators[7].Frequency = 1.0;
-        EXPECT_NEAR(TheoreticalNoiseVariance(generators, 2.0),
-                    4.0 * row.sigma * row.sigma * row.perSigma2, 1e-12);
-    }
-    // The uniform kind's variance against the mean square of many of its samples.
-    TGenerator g = noise(gkUniformNoise, 1.0);
-    pcg32 engine(77);
-    double sum = 0.0;
-    const int draws = 200000;
-    for (int i = 0; i < draws; ++i) {
-        const double x = g.NextSample(engine);
-        sum += x * x;
-    }
-    const double m4 = UniformKindMoments().FourthMoment;
-    EXPECT_NEAR(sum / draws, uniform, 3.0 * std::sqrt((m4 - uniform * uniform) / draws));
 }
 
 TEST(TheorySilent, PointMassAtTheConstant)
@@ -300,4 +971,79 @@ TEST(LawGrid, CellsAndTheirCubic)
     EXPECT_EQ(point.ProbabilityIn(0.25, 0.35), 1.0);
     EXPECT_EQ(point.ProbabilityIn(0.31, 0.35), 0.0);
     EXPECT_EQ(point.Density(0.3), 0.0);
+}
+
+TEST(TheoryPdf, RecordWithNoiseByDirectSum)
+{
+    // (1/(N - 1))·Σ_k ∫₀¹ P(chord_k(t) + X_t ∈ window) dt with X_t = (1 - t)·X₁ + t·X₂ the
+    // Gaussian kind's noise, its distribution function by Gil-Pelaez at every point needed.
+    struct Row
+    {
+        TBenchRow bench;
+        double level, window;
+    };
+    const std::vector<Row> rows = {
+        {{"slow chords", {harmonic(1.0, 1.0, 25.0), noise(gkGaussNoise, 0.3)}, 1.0, 120}, 0.4, 0.1},
+        {{"chords far longer than the noise",
+          {harmonic(1.0, 0.9, -60.0), harmonic(0.5, 2.3), noise(gkGaussNoise, 0.02)},
+          2.0,
+          60,
+          0.01},
+         0.7,
+         0.05},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.bench.name);
+        const std::vector<double> record = directRecord(row.bench);
+        const double c = row.bench.gain * row.bench.generators.back().Sigma / 1.66;
+        const double lo = row.level - row.window / 2.0;
+        const double up = row.level + row.window / 2.0;
+        const int uSteps = 800;
+        const double upTo = 30.0 / (1.2297 * c * 1.66);
+        const double du = upTo / uSteps;
+        // 8 Gauss–Legendre points on each panel of t, enough to follow the chords.
+        std::vector<double> ts;
+        std::vector<double> ws;
+        const std::array<double, 4> x
+            = {0.1834346424956498, 0.5255324099163290, 0.7966664774136267, 0.9602898564975363};
+        const std::array<double, 4> w
+            = {0.3626837833783620, 0.3137066458778873, 0.2223810344533745, 0.1012285362903763};
+        const int panels = row.bench.length < 100 ? 32 : 4;
+        for (int p = 0; p < panels; ++p) {
+            for (std::size_t k = 0; k < x.size(); ++k) {
+                for (const double sign : {-1.0, 1.0}) {
+                    ts.push_back((p + 0.5 * (1.0 + sign * x[k])) / panels);
+                    ws.push_back(0.5 * w[k] / panels);
+                }
+            }
+        }
+        double total = 0.0;
+        for (std::size_t i = 0; i < ts.size(); ++i) {
+            const double t = ts[i];
+            std::vector<TComplex> phi(uSteps + 1);
+            for (int j = 0; j <= uSteps; ++j)
+                phi[j] = CentredUniformSumCharacteristic((1.0 - t) * c * j * du)
+                    * CentredUniformSumCharacteristic(t * c * j * du);
+            for (int k = 1; k < row.bench.length; ++k) {
+                const double chord = (1.0 - t) * record[k - 1] + t * record[k];
+                double probability = 0.0;
+                for (int j = 0; j <= uSteps; ++j) {
+                    const double u = j * du;
+                    const double weight = (j == 0 || j == uSteps) ? 1.0 : (j % 2 ? 4.0 : 2.0);
+                    const double value = j == 0
+                        ? up - lo
+                        : ((std::polar(1.0, -u * (lo - chord)) - std::polar(1.0, -u * (up - chord)))
+                           * phi[j])
+                                .imag()
+                            / u;
+                    probability += weight * value;
+                }
+                total += ws[i] * probability * du / 3.0 / Pi;
+            }
+        }
+        const double reference = total / (row.bench.length - 1) / row.window;
+        const TBenchTheory theory
+            = ComputeBenchTheory(row.bench.Generators(), row.bench.gain, row.bench.length);
+        EXPECT_NEAR(theory.ExpectedPdf(row.level, row.window), reference, 1e-7 * reference);
+    }
 }

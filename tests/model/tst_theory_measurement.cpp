@@ -1,6 +1,7 @@
-// The theory against the bench itself: over many seeded runs of mixed benches the mean СКО
-// and ИПВ readings lie within three standard errors of the expected ones, and the histogram's
-// bars within their standard errors of the expected-reading curve.
+// The theory against the bench itself: over seeded runs of mixed benches the mean СКО and ИПВ
+// readings lie within three standard errors of the expected ones, and the histogram's bars
+// within their standard errors of the expected-reading curve. The long check with many more
+// runs is tst_theory_long.cpp.
 #include "Bench.h"
 #include "Theory.h"
 #include "ViewPlans.h"
@@ -161,21 +162,20 @@ TEST(TheoryMeasurement, HistogramBarsFollowTheExpectedCurve)
 }
 
 // A harmonic of 1 kHz sampled every 0.005 ms reads above the window average of the arcsine law
-// (0.31844): each chord between two samples is a harmonic of amplitude r(t)·A < A. Over all
-// phases, every 5°, the estimator's mean is the theory's value to the last digit shown.
+// (0.31844): each chord between two samples is a harmonic of amplitude r(t)·A < A. With a
+// fixed phase the theory is the record itself, so at every phase it is the run's reading.
 TEST(TheoryMeasurement, HarmonicChordsRaiseTheReading)
 {
     TBench bench;
     setHarmonic(bench.Generators[0], 1.0, 1.0, false);
-    const TBenchTheory theory = ComputeBenchTheory(bench.Generators, 1.0, 50000);
     double sum = 0.0;
     for (int degrees = -180; degrees < 180; degrees += 5) {
         bench.Generators[0].InitialPhase = degrees;
+        const TBenchTheory theory = ComputeBenchTheory(bench.Generators, 1.0, 50000);
         bench.ComputeRealization(1.0);
-        sum += bench.EstimateAtLevel(0.0, 0.1);
+        const double reading = bench.EstimateAtLevel(0.0, 0.1);
+        EXPECT_EQ(theory.ExpectedPdf(0.0, 0.1), reading) << degrees;
+        sum += reading;
     }
-    const double mean = sum / 72.0;
-    EXPECT_NEAR(mean, theory.ExpectedPdf(0.0, 0.1), 5e-6);
-    EXPECT_NEAR(theory.ExpectedPdf(0.0, 0.1), 0.31847, 5e-6);
-    EXPECT_GT(mean - 0.3184427, 2e-5);
+    EXPECT_GT(sum / 72.0 - 0.3184427, 2e-5);
 }

@@ -265,7 +265,7 @@ private slots:
             form->FormIndIPV->reject();
         });
         form->Image15Click();
-        QCOMPARE(form->FormIndIPV->Edit1->toolTip(), QStringLiteral("теория: 0,31847"));
+        QCOMPARE(form->FormIndIPV->Edit1->toolTip(), QStringLiteral("теория: 0,31848"));
     }
 };
 
