@@ -2,7 +2,6 @@
 
 #include "Bench.h"
 #include "SetupFields.h"
-#include "Series.h"
 #include "SetupRun.h"
 #include "Theory.h"
 
@@ -37,20 +36,6 @@ TSetup benchOnly(TSetup setup)
     return setup;
 }
 
-// The spread of the ИПВ reading from run to run, from a fixed series of runs of the bench.
-double ipvReadingSd(const TBench &bench, const TBenchInputs &inputs)
-{
-    TSeriesRequest request;
-    request.Runs = 32;
-    request.Lengths = {bench.ValidLength()};
-    request.Start = 20261225;
-    request.Gain = inputs.Gain;
-    request.Level = inputs.Level;
-    request.Interval = inputs.Interval;
-    const TSeriesResult series = RunSeries(bench, request);
-    return series.Summaries.empty() ? 0.0 : series.Summaries.front().Pdf.Sd;
-}
-
 } // namespace
 
 TPlausibility PlausibilityOf(double value, double expected, double sd)
@@ -78,8 +63,8 @@ TReadingExpectations ExpectedReadings(const TSetup &setup)
     expected.Rms = theory.RmsReading;
     expected.RmsSd = theory.RmsReadingSd;
     expected.Ipv = theory.ExpectedPdf(inputs.Level, inputs.Interval);
-    expected.IpvSd = ipvReadingSd(*bench, inputs);
-    expected.SdFromRuns = true;
+    expected.IpvSd = theory.ExpectedPdfSd(inputs.Level, inputs.Interval);
+    expected.SdFromRuns = theory.RmsReadingIsEstimate || theory.ExpectedPdfSdIsEstimate();
     return expected;
 }
 

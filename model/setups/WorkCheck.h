@@ -42,7 +42,7 @@ struct TReadingExpectations
     double RmsSd = 0.0;
     double Ipv = 0.0;
     double IpvSd = 0.0;
-    // A spread estimated from runs of the bench, where the theory has no closed form for it.
+    // A value estimated from runs of the bench, where the theory has no closed form for it.
     bool SdFromRuns = false;
 
     bool operator==(const TReadingExpectations &) const = default;
@@ -64,7 +64,8 @@ struct TWorkCheck
 };
 
 // The expected readings of a valid setup and their standard deviations from run to run, by the
-// bench's theory.
+// bench's theory (the ИПВ reading's spread is estimated from runs of the bench itself unless the
+// bench is deterministic or only its constants are random).
 TReadingExpectations ExpectedReadings(const TSetup &setup);
 
 // The check of a valid setup with its stored results against expected; variant, when given, is
