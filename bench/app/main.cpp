@@ -1,10 +1,13 @@
-// The program entry: the batch mode without any window when the command line asks for it;
-// otherwise the application with its Russian translations, the windows in their start-up
-// order, the main window shown maximized, and a setup file named on the command line opened.
+// The program entry: first the process (a failed write is reported instead of ending the
+// program, the thread pool fits a limited address space); then the batch mode without any
+// window when the command line asks for it or names any of its options; otherwise the
+// application with its Russian translations, the windows in their start-up order, the main
+// window shown maximized, and a setup file named on the command line opened.
 #include "BatchMode.h"
 #include "BenchApplication.h"
 #include "Forms.h"
 #include "Messages.h"
+#include "ProcessLimits.h"
 #include "SetupCommands.h"
 #include "Startup.h"
 #include "TeacherBatch.h"
@@ -42,7 +45,11 @@ void showMaximized(TForm1 *form)
 
 int main(int argc, char **argv)
 {
-    // Before any QApplication: the batch mode needs no display.
+    IgnoreWriteSignals();
+    FitThreadsToAddressSpace();
+    // Before any QApplication: the teacher's commands and the batch mode need no display, and
+    // a batch option without --batch is a usage error decided there, before any window or
+    // display is touched.
     if (IsTeacherInvocation(argc, argv))
         return TeacherMain(argc, argv);
     if (IsBatchInvocation(argc, argv))

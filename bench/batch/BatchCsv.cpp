@@ -6,9 +6,9 @@
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
-#include <QDir>
 
 #include <charconv>
+#include <utility>
 
 namespace {
 
@@ -71,22 +71,22 @@ QByteArray CsvNumber(double value)
     return QByteArray(buffer, static_cast<qsizetype>(written.ptr - buffer));
 }
 
-QString WriteOutputFile(const QString &path, const QByteArray &bytes)
+QString AddOutputFile(TBatchContext &context, const QString &path, QByteArray bytes)
 {
-    if (WriteFileAtomically(path, bytes))
-        return {};
-    return QStringLiteral("не удаётся записать файл ") + QDir::toNativeSeparators(path);
+    context.Outputs.push_back({path, std::move(bytes)});
+    return {};
 }
 
 TBatchExtension RealizationCsvExtension()
 {
     TBatchExtension extension;
     extension.AddOptions = [](QCommandLineParser &parser) { parser.addOption(RealizationOption); };
+    extension.Outputs = {&RealizationOption};
     extension.Run = [](TBatchContext &context) {
         if (!context.Parser.isSet(RealizationOption))
             return QString();
-        return WriteOutputFile(context.Parser.value(RealizationOption),
-                               realizationCsv(context.Bench));
+        return AddOutputFile(context, context.Parser.value(RealizationOption),
+                             realizationCsv(context.Bench));
     };
     return extension;
 }
@@ -95,10 +95,11 @@ TBatchExtension HistogramCsvExtension()
 {
     TBatchExtension extension;
     extension.AddOptions = [](QCommandLineParser &parser) { parser.addOption(HistogramOption); };
+    extension.Outputs = {&HistogramOption};
     extension.Run = [](TBatchContext &context) {
         if (!context.Parser.isSet(HistogramOption))
             return QString();
-        return WriteOutputFile(context.Parser.value(HistogramOption), histogramCsv(context));
+        return AddOutputFile(context, context.Parser.value(HistogramOption), histogramCsv(context));
     };
     return extension;
 }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+class QCommandLineOption;
 class QCommandLineParser;
 struct TBatchContext;
 
@@ -19,6 +20,9 @@ struct TBatchExtension
     std::function<QString(const QCommandLineParser &parser)> CheckOptions;
     // Runs after the bench run; an output fault (the batch then fails), or an empty text.
     std::function<QString(TBatchContext &context)> Run;
+    // The options that name output files: checked before the run (a name, not the setup, not
+    // another output's file, a folder that takes files) and written together at the end.
+    std::vector<const QCommandLineOption *> Outputs;
 };
 
 // Every extension, in the order their options are listed and their steps run.
@@ -42,5 +46,6 @@ bool BatchNeedsPainting(int argc, char **argv);
 
 // A CSV number: 17 significant digits, decimal point.
 QByteArray CsvNumber(double value);
-// Writes a file atomically; an output fault naming the file, or an empty text.
-QString WriteOutputFile(const QString &path, const QByteArray &bytes);
+// Adds a file to those the batch writes together once every step has run (a failed batch
+// changes no file); an empty text, as a step without fault returns.
+QString AddOutputFile(TBatchContext &context, const QString &path, QByteArray bytes);

@@ -10,6 +10,7 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 
+#include <new>
 #include <string_view>
 
 namespace {
@@ -72,6 +73,7 @@ TBatchExtension ReportExtension()
 {
     TBatchExtension e;
     e.AddOptions = [](QCommandLineParser &parser) { parser.addOption(ReportOption); };
+    e.Outputs = {&ReportOption};
     e.CheckOptions = [](const QCommandLineParser &parser) {
         if (parser.isSet(ReportOption) && parser.value(ReportOption).isEmpty())
             return QStringLiteral("--report — нужно имя PDF-файла");
@@ -82,9 +84,10 @@ TBatchExtension ReportExtension()
             return QString();
         const QString path = context.Parser.value(ReportOption);
         const QByteArray pdf = RenderLabReport(batchReport(context));
+        // The document fails only when memory runs out.
         if (pdf.isEmpty())
-            return QStringLiteral("не удалось построить отчёт %1").arg(path);
-        return WriteOutputFile(path, pdf);
+            throw std::bad_alloc();
+        return AddOutputFile(context, path, pdf);
     };
     return e;
 }

@@ -47,6 +47,7 @@ TBatchExtension CorrelationCsvExtension()
 {
     TBatchExtension extension;
     extension.AddOptions = [](QCommandLineParser &parser) { parser.addOption(CorrelationOption); };
+    extension.Outputs = {&CorrelationOption};
     extension.Run = [](TBatchContext &context) {
         if (!context.Parser.isSet(CorrelationOption))
             return QString();
@@ -55,8 +56,8 @@ TBatchExtension CorrelationCsvExtension()
             = PlanCorrelation(bench.Realization.data(), bench.ValidLength(), periodOf(bench),
                               DefaultCorrelationSettings(periodOf(bench)),
                               BenchSecondOrderTheory(bench, context.Inputs.Gain));
-        return WriteOutputFile(context.Parser.value(CorrelationOption),
-                               curveCsv("tau_ms,R_mV2\n", plan));
+        return AddOutputFile(context, context.Parser.value(CorrelationOption),
+                             curveCsv("tau_ms,R_mV2\n", plan));
     };
     return extension;
 }
@@ -65,6 +66,7 @@ TBatchExtension SpectrumCsvExtension()
 {
     TBatchExtension extension;
     extension.AddOptions = [](QCommandLineParser &parser) { parser.addOption(SpectrumOption); };
+    extension.Outputs = {&SpectrumOption};
     extension.Run = [](TBatchContext &context) {
         if (!context.Parser.isSet(SpectrumOption))
             return QString();
@@ -72,8 +74,8 @@ TBatchExtension SpectrumCsvExtension()
         const TSecondOrderPlan plan
             = PlanSpectrum(bench.Realization.data(), bench.ValidLength(), periodOf(bench), {},
                            BenchSecondOrderTheory(bench, context.Inputs.Gain));
-        return WriteOutputFile(context.Parser.value(SpectrumOption),
-                               curveCsv("f_kHz,S_mV2_per_kHz\n", plan));
+        return AddOutputFile(context, context.Parser.value(SpectrumOption),
+                             curveCsv("f_kHz,S_mV2_per_kHz\n", plan));
     };
     return extension;
 }

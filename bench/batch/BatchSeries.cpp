@@ -15,9 +15,11 @@
 #include <QJsonValue>
 #include <QRegularExpression>
 
+#include <oneapi/tbb/global_control.h>
+
+#include <algorithm>
 #include <cmath>
 #include <iterator>
-#include <new>
 #include <optional>
 
 namespace {
@@ -74,7 +76,15 @@ QString checkOptions(const QCommandLineParser &parser)
     return {};
 }
 
-TSeriesRequest requestOf(const TBatchContext &context)
+// The threads the pool may run at once: every core, or fewer where the program keeps the pool
+// within a limit of its address space.
+int availableThreads()
+{
+    return std::max(
+        1, int(tbb::global_control::active_value(tbb::global_control::max_allowed_parallelism)));
+}
+
+TSeriesRequest requestOf(TBatchContext &context)
 {
     const QCommandLineParser &parser = context.Parser;
     TSeriesRequest request;
@@ -84,8 +94,18 @@ TSeriesRequest requestOf(const TBatchContext &context)
     else
         request.Lengths = {context.Bench.RealizationLength};
     request.Start = context.Seed;
-    if (parser.isSet(ThreadsOption))
-        request.Threads = *wholeNumber(parser.value(ThreadsOption), 1, MaxThreads);
+    request.Threads = availableThreads();
+    if (parser.isSet(ThreadsOption)) {
+        const int asked = *wholeNumber(parser.value(ThreadsOption), 1, MaxThreads);
+        const int available = availableThreads();
+        request.Threads = std::min(asked, available);
+        if (asked > available)
+            context.Notices << QStringLiteral("--threads %1 — больше максимально допустимого "
+                                              "числа потоков (%2); серия выполнена с "
+                                              "--threads %2")
+                                   .arg(asked)
+                                   .arg(available);
+    }
     request.Gain = context.Inputs.Gain;
     request.Level = context.Inputs.Level;
     request.Interval = context.Inputs.Interval;
@@ -127,19 +147,15 @@ QString run(TBatchContext &context)
     if (!context.Parser.isSet(SeriesOption))
         return {};
     const TSeriesRequest request = requestOf(context);
-    TSeriesResult result;
-    std::vector<TSeriesExpectation> expectations;
-    try {
-        result = RunSeries(context.Bench, request);
-        expectations = SeriesExpectations(context.Bench, request, result.Summaries);
-    } catch (const std::bad_alloc &) {
-        return QStringLiteral("недостаточно памяти для серии опытов");
-    }
+    // Running out of memory ends the whole batch (BatchMode.cpp), like any other step.
+    const TSeriesResult result = RunSeries(context.Bench, request);
+    const std::vector<TSeriesExpectation> expectations
+        = SeriesExpectations(context.Bench, request, result.Summaries);
     context.Output.insert(QStringLiteral("series"), seriesJson(result, expectations));
     if (!context.Parser.isSet(SeriesCsvOption))
         return {};
-    return WriteOutputFile(context.Parser.value(SeriesCsvOption),
-                           QByteArray::fromStdString(SeriesCsvText(result)));
+    return AddOutputFile(context, context.Parser.value(SeriesCsvOption),
+                         QByteArray::fromStdString(SeriesCsvText(result)));
 }
 
 } // namespace
@@ -154,6 +170,7 @@ TBatchExtension SeriesExtension()
         parser.addOption(SeriesCsvOption);
     };
     extension.CheckOptions = checkOptions;
+    extension.Outputs = {&SeriesCsvOption};
     extension.Run = run;
     return extension;
 }

@@ -87,6 +87,7 @@ TBatchExtension TheoryExtension()
 {
     TBatchExtension extension;
     extension.AddOptions = [](QCommandLineParser &parser) { parser.addOption(TheoryOption); };
+    extension.Outputs = {&TheoryOption};
     extension.Run = [](TBatchContext &context) {
         const TBench &bench = context.Bench;
         const TBenchInputs &inputs = context.Inputs;
@@ -101,7 +102,7 @@ TBatchExtension TheoryExtension()
             context.Output.insert(QStringLiteral("fit"), fitJson(report));
         if (!context.Parser.isSet(TheoryOption))
             return QString();
-        return WriteOutputFile(context.Parser.value(TheoryOption), theoryCsv(report, plan));
+        return AddOutputFile(context, context.Parser.value(TheoryOption), theoryCsv(report, plan));
     };
     return extension;
 }

@@ -237,6 +237,9 @@ QString PlotRangesText(const QString &nameX, double xmin, double xmax, const QSt
 
 QByteArray RenderLabReport(const TReportData &data)
 {
+    // Left undestroyed when memory runs out: its destructor would end the painting once more
+    // and throw again while the first exception unwinds, which ends the program.
+    QPainter *painting = nullptr;
     try {
         QByteArray bytes;
         QBuffer buffer(&bytes);
@@ -247,9 +250,12 @@ QByteArray RenderLabReport(const TReportData &data)
         pdf.setResolution(Dpi);
         pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                       QMarginsF(20, 15, 15, 15), QPageLayout::Millimeter));
-        QPainter painter;
-        if (!painter.begin(&pdf))
+        painting = new QPainter;
+        QPainter &painter = *painting;
+        if (!painter.begin(&pdf)) {
+            delete painting;
             return {};
+        }
         painter.setRenderHint(QPainter::Antialiasing, true);
         TReportWriter writer(pdf, painter);
         titleSection(writer, data);
@@ -259,6 +265,7 @@ QByteArray RenderLabReport(const TReportData &data)
         schematicSection(writer, data);
         plotsSection(writer, data);
         painter.end();
+        delete painting;
         return bytes;
     } catch (const std::bad_alloc &) {
         return {};

@@ -4,15 +4,14 @@
 #include "DiagramIncreaseUnit.h"
 #include "Messages.h"
 #include "NumberText.h"
+#include "SaveFile.h"
 #include "SeriesTable.h"
 #include "Views.h"
 
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -31,11 +30,6 @@ TSaveDialogHook &csvDialogHook()
 constexpr TColor BarColor = 0xFF0000; // blue
 constexpr TColor MeanColor = 255; // red
 constexpr int ScatterPoints = 91;
-
-bool writeAll(QFileDevice &file, const QByteArray &bytes)
-{
-    return file.write(bytes) == bytes.size() && file.flush();
-}
 
 const char *const ColumnTitles[] = {
     "N",
@@ -78,25 +72,7 @@ TSaveDialogHook SetCsvSaveDialogHook(TSaveDialogHook hook)
 
 bool WriteTextFile(const std::string &text, const QString &name)
 {
-    const QByteArray bytes = QByteArray::fromStdString(text);
-    bool ok = false;
-    const QFileInfo target(name);
-    if (target.exists() && !target.isFile()) {
-        // A device or other special file: written through, there is nothing to replace.
-        QFile file(name);
-        ok = file.open(QIODevice::WriteOnly) && writeAll(file, bytes);
-        file.close();
-        ok = ok && file.error() == QFileDevice::NoError;
-    } else {
-        // A regular file appears only complete: written beside it, then renamed over it.
-        QSaveFile file(name);
-        ok = file.open(QIODevice::WriteOnly) && writeAll(file, bytes) && file.commit();
-        if (!ok)
-            file.cancelWriting();
-    }
-    if (!ok)
-        ShowErrorBox(BmpWriteFailedMessage(name));
-    return ok;
+    return WriteWholeFile(QByteArray::fromStdString(text), name);
 }
 
 QString SeriesCellText(double value)

@@ -23,8 +23,8 @@ class TDiagramIncrease;
 std::optional<QString> RunCsvSaveDialog(QWidget *owner, const QString &initialName);
 TSaveDialogHook SetCsvSaveDialogHook(TSaveDialogHook hook);
 
-// Writes the text whole or not at all: on failure the picture saving's message is shown, no
-// partial file is left and the result is false.
+// Writes the text through the program's one writer (WriteWholeFile): whole or not at all, and
+// on failure one message naming the file and false.
 bool WriteTextFile(const std::string &text, const QString &name);
 
 // A table number: six significant digits with a decimal comma.

@@ -48,13 +48,6 @@ std::optional<QString> runSetupDialog(QWidget *owner, bool save, const QString &
 
 const QString FileMenu = QStringLiteral("Файл");
 
-QString setupWriteFailedMessage(const QString &path)
-{
-    return QStringLiteral("Не удаётся записать файл ") + QDir::toNativeSeparators(path)
-        + QStringLiteral(".\nПроверьте, что папка существует и доступна для записи "
-                         "и что на диске достаточно места.");
-}
-
 } // namespace
 
 TSetupDialogHook SetSetupDialogHook(TSetupDialogHook hook)
@@ -164,8 +157,10 @@ bool TSetupCommands::OpenSetup(const QString &path)
 
 bool TSetupCommands::SaveSetup(const QString &path)
 {
-    if (!WriteFileAtomically(path, SetupTemplateJson(CurrentSetup(), m_vary))) {
-        ShowErrorBox(setupWriteFailedMessage(path));
+    if (const TFileWriteResult written
+        = WriteSetupBytes(path, SetupTemplateJson(CurrentSetup(), m_vary));
+        !written) {
+        ShowErrorBox(FileWriteFailedMessage(path, written.Reason));
         return false;
     }
     m_bench.SetSetupPath(path);

@@ -7,9 +7,15 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
-#include <QSaveFile>
+#include <QSet>
 
+#include <cerrno>
 #include <cmath>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -86,6 +92,121 @@ QString jsonPosition(const QByteArray &bytes, qsizetype offset)
     const int column = static_cast<int>(
         QString::fromUtf8(bytes.constData() + lineStart, offset - lineStart).size() + 1);
     return QStringLiteral("строка %1, столбец %2").arg(line).arg(column);
+}
+
+// A comma right before the closing bracket where the parser stopped: the fault in words.
+std::optional<QString> trailingComma(const QByteArray &bytes, qsizetype offset)
+{
+    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    for (qsizetype at : {offset - 1, offset}) {
+        if (at < 0 || at >= bytes.size() || (bytes[at] != '}' && bytes[at] != ']'))
+            continue;
+        qsizetype before = at - 1;
+        while (before >= 0 && isSpace(bytes[before]))
+            --before;
+        if (before >= 0 && bytes[before] == ',')
+            return jsonPosition(bytes, before) + QStringLiteral(": лишняя запятая перед «")
+                + QLatin1Char(bytes[at]) + QStringLiteral("»");
+    }
+    return std::nullopt;
+}
+
+// The text of a key as the parser reads it (escapes resolved); token is the key with its
+// quotes, from a document the parser accepted.
+QString keyText(const QByteArray &token)
+{
+    if (!token.contains('\\'))
+        return QString::fromUtf8(token.constData() + 1, token.size() - 2);
+    return QJsonDocument::fromJson("[" + token + "]").array().at(0).toString();
+}
+
+// The first key repeated within one object of a document the parser accepted (which keeps
+// only the last of them): its path and where it stands.
+std::optional<QString> repeatedKey(const QByteArray &bytes)
+{
+    struct TLevel
+    {
+        bool Object = false;
+        QString Path;
+        QSet<QString> Keys;
+        QString Key; // the last key read, whose value follows
+        int Index = 0; // of the element in an array
+        bool ExpectKey = true;
+    };
+    std::vector<TLevel> levels;
+    const auto memberPath = [](const TLevel &level, const QString &key) {
+        return level.Path.isEmpty() ? key : level.Path + QLatin1Char('.') + key;
+    };
+    const qsizetype size = bytes.size();
+    for (qsizetype i = 0; i < size;) {
+        const char c = bytes[i];
+        if (c == '{' || c == '[') {
+            TLevel level;
+            level.Object = c == '{';
+            if (!levels.empty()) {
+                const TLevel &parent = levels.back();
+                level.Path = parent.Object ? memberPath(parent, parent.Key)
+                                           : parent.Path + QStringLiteral("[%1]").arg(parent.Index);
+            }
+            levels.push_back(std::move(level));
+            ++i;
+        } else if (c == '}' || c == ']') {
+            if (!levels.empty())
+                levels.pop_back();
+            ++i;
+        } else if (c == ',' || c == ':') {
+            if (!levels.empty()) {
+                TLevel &level = levels.back();
+                if (c == ':')
+                    level.ExpectKey = false;
+                else if (level.Object)
+                    level.ExpectKey = true;
+                else
+                    ++level.Index;
+            }
+            ++i;
+        } else if (c == '"') {
+            const qsizetype start = i++;
+            while (i < size && bytes[i] != '"')
+                i += bytes[i] == '\\' ? 2 : 1;
+            ++i;
+            if (levels.empty() || !levels.back().Object || !levels.back().ExpectKey)
+                continue;
+            TLevel &level = levels.back();
+            const QString key = keyText(bytes.mid(start, i - start));
+            if (level.Keys.contains(key))
+                return jsonPosition(bytes, start) + QStringLiteral(": повторяется ключ ")
+                    + memberPath(level, key);
+            level.Keys.insert(key);
+            level.Key = key;
+        } else {
+            ++i;
+        }
+    }
+    return std::nullopt;
+}
+
+// A control character has no place in a title or a task, except tab and line feed: JSON
+// allows none raw, and a saved file would carry each as a six-character escape.
+bool refusedControl(char16_t c)
+{
+    return (c < 0x20 && c != u'\t' && c != u'\n') || (c >= 0x7F && c <= 0x9F);
+}
+
+// What a name that is not a regular file is, in words.
+QString notAFile(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return QStringLiteral("это папка, а не файл");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("не является файлом: это именованный канал");
+    if (S_ISCHR(mode))
+        return QStringLiteral("не является файлом: это символьное устройство");
+    if (S_ISBLK(mode))
+        return QStringLiteral("не является файлом: это блочное устройство");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("не является файлом: это сокет");
+    return QStringLiteral("не является файлом");
 }
 
 class TReader
@@ -294,7 +415,17 @@ private:
         if (!value.isString())
             refuse(
                 QStringLiteral("%1: %2 — ожидается строка").arg(QLatin1String(name), shown(value)));
-        return value.toString().toStdString();
+        const QString string = value.toString();
+        for (qsizetype i = 0; i < string.size(); ++i) {
+            const char16_t c = string[i].unicode();
+            if (refusedControl(c))
+                refuse(QStringLiteral("%1: управляющий символ U+%2 (символ %3 текста) — "
+                                      "допустимы только табуляция и перевод строки")
+                           .arg(QLatin1String(name),
+                                QString::number(c, 16).toUpper().rightJustified(4, u'0'))
+                           .arg(i + 1));
+        }
+        return string.toStdString();
     }
 
     static TGeneratorKind kind(const QJsonObject &object, const QString &prefix,
@@ -375,21 +506,37 @@ TSetupFileResult ParseSetupJson(const QByteArray &bytes)
         result.Fault = QStringLiteral("файл больше 1 МиБ");
         return result;
     }
+    if (bytes.trimmed().isEmpty()) {
+        result.Fault = QStringLiteral("файл пуст");
+        return result;
+    }
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError) {
-        result.Fault
-            = jsonPosition(bytes, error.offset) + QStringLiteral(": ") + jsonErrorText(error.error);
+        const std::optional<QString> comma = trailingComma(bytes, error.offset);
+        result.Fault = comma
+            ? *comma
+            : jsonPosition(bytes, error.offset) + QStringLiteral(": ") + jsonErrorText(error.error);
         return result;
     }
     if (!document.isObject()) {
         result.Fault = QStringLiteral("ожидается объект JSON с полями format и version");
         return result;
     }
+    if (const std::optional<QString> repeated = repeatedKey(bytes)) {
+        result.Fault = *repeated;
+        return result;
+    }
     try {
         result.Setup = TReader(document.object()).read();
     } catch (const TFault &fault) {
         result.Fault = fault.text;
+        return result;
+    }
+    if (SetupJson(*result.Setup).size() > MaxSetupFileSize - SetupResultsRoom) {
+        result.Setup.reset();
+        result.Fault = QStringLiteral("title, task: тексты слишком длинные — сохранённая "
+                                      "установка заняла бы больше 1\u00a0МиБ");
     }
     return result;
 }
@@ -397,17 +544,35 @@ TSetupFileResult ParseSetupJson(const QByteArray &bytes)
 TSetupFileResult ReadSetupFile(const QString &path)
 {
     TSetupFileResult result;
-    const QFileInfo info(path);
-    if (!info.exists()) {
-        result.Fault = QStringLiteral("файл не найден");
+    const QByteArray native = QFile::encodeName(path);
+    // Looked at before it is opened, and opened without waiting: a named pipe or a device
+    // would otherwise block the program or be read without end.
+    struct stat st
+    {
+    };
+    if (::stat(native.constData(), &st) != 0) {
+        result.Fault = errno == ELOOP ? QStringLiteral("символические ссылки образуют петлю")
+            : errno == ENOENT || errno == ENOTDIR ? QStringLiteral("файл не найден")
+                                                  : QStringLiteral("файл не читается");
         return result;
     }
-    if (info.isDir()) {
-        result.Fault = QStringLiteral("это папка, а не файл");
+    if (!S_ISREG(st.st_mode)) {
+        result.Fault = notAFile(st.st_mode);
         return result;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        result.Fault = QStringLiteral("файл не читается");
+        return result;
+    }
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        result.Fault = notAFile(st.st_mode);
+        return result;
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         result.Fault = QStringLiteral("файл не читается");
         return result;
     }
@@ -468,19 +633,20 @@ QByteArray SetupJson(const TSetup &setup)
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
-bool WriteSetupFile(const QString &path, const TSetup &setup)
+TFileWriteResult WriteSetupFile(const QString &path, const TSetup &setup)
 {
-    return WriteFileAtomically(path, SetupJson(setup));
+    return WriteSetupBytes(path, SetupJson(setup));
 }
 
-bool WriteFileAtomically(const QString &path, const QByteArray &bytes)
+TFileWriteResult WriteSetupBytes(const QString &path, const QByteArray &bytes)
 {
-    // Unbuffered, so a short write (a full disk, a file size limit) is seen here: through the
-    // buffer it reaches the disk only at the commit, which then keeps a truncated file.
-    QSaveFile file(path);
-    const bool ok = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
-        && file.write(bytes) == bytes.size() && file.commit();
-    if (!ok)
-        file.cancelWriting();
-    return ok;
+    if (bytes.size() > MaxSetupFileSize) {
+        const qint64 kib = (bytes.size() + 1023) / 1024;
+        return {false, path,
+                QStringLiteral("файл установки занял бы %1\u00a0КиБ — больше максимально "
+                               "допустимого (%2\u00a0КиБ); сократите название или задание")
+                    .arg(kib)
+                    .arg(MaxSetupFileSize / 1024)};
+    }
+    return WriteFileAtomically(path, bytes);
 }

@@ -3,6 +3,7 @@
 
 #include "ClassVariants.h"
 
+#include "SaveFile.h"
 #include "SetupFile.h"
 #include "TeacherCsv.h"
 #include "TemplateFile.h"
@@ -112,14 +113,15 @@ QString WriteClassVariants(const QString &folder, const TClassVariants &variants
     if (!existing.isEmpty())
         return QStringLiteral("в папке %1 уже есть варианты (%2); выберите пустую папку")
             .arg(QDir::toNativeSeparators(folder), existing.first());
+    std::vector<TFileContent> files;
     for (std::size_t i = 0; i < variants.Variants.size(); ++i) {
-        const QString path = dir.filePath(variants.Key[i].File);
-        if (!WriteFileAtomically(path, SetupJson(variants.Variants[i].Setup)))
-            return QStringLiteral("не удаётся записать файл ") + QDir::toNativeSeparators(path);
+        files.push_back({dir.filePath(variants.Key[i].File), SetupJson(variants.Variants[i].Setup)});
     }
-    const QString key = dir.filePath(QStringLiteral("key.csv"));
-    if (!WriteFileAtomically(key, KeyCsv(variants)))
-        return QStringLiteral("не удаётся записать файл ") + QDir::toNativeSeparators(key);
+    files.push_back({dir.filePath(QStringLiteral("key.csv")), KeyCsv(variants)});
+    // All of them or none: a class never gets a key without its variants.
+    if (const TFileWriteResult written = WriteFilesTogether(files); !written)
+        return QStringLiteral("не удаётся записать файл ") + QDir::toNativeSeparators(written.Name)
+            + (written.Reason.isEmpty() ? QString() : QStringLiteral(": ") + written.Reason);
     return {};
 }
 

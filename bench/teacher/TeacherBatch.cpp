@@ -1,5 +1,6 @@
 #include "TeacherBatch.h"
 
+#include "BatchMode.h"
 #include "ClassCheck.h"
 #include "ClassVariants.h"
 #include "SetupFile.h"
@@ -10,12 +11,12 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
-#include <QGuiApplication>
 #include <QRegularExpression>
 #include <QTextStream>
 
 #include <cstring>
 #include <memory>
+#include <new>
 
 namespace {
 
@@ -52,6 +53,15 @@ int usage(QTextStream &err, const QCommandLineParser &parser, const QString &fau
     err << ProgramName << ": " << fault << "\n\n" << parser.helpText();
     err.flush();
     return teUsage;
+}
+
+int writeFailed(QTextStream &err, const TFileWriteResult &written)
+{
+    err << ProgramName << ": " << QStringLiteral("не удаётся записать файл ")
+        << QDir::toNativeSeparators(written.Name)
+        << (written.Reason.isEmpty() ? QString() : QStringLiteral(": ") + written.Reason) << '\n';
+    err.flush();
+    return teFailed;
 }
 
 std::optional<std::uint32_t> wholeNumber(const QString &text, std::uint32_t max)
@@ -147,23 +157,19 @@ int runCheck(const QCommandLineParser &parser, const TTeacherOptions &o, QTextSt
     const std::vector<TClassCheckRow> rows = CheckClassWork(files, key ? &*key : nullptr);
     const QByteArray csv = ClassCheckCsv(rows);
     if (parser.isSet(o.Csv)) {
-        if (!WriteFileAtomically(parser.value(o.Csv), csv)) {
-            err << ProgramName << ": не удаётся записать файл "
-                << QDir::toNativeSeparators(parser.value(o.Csv)) << '\n';
-            err.flush();
-            return teFailed;
-        }
+        if (const TFileWriteResult written = WriteFileAtomically(parser.value(o.Csv), csv);
+            !written)
+            return writeFailed(err, written);
     } else {
         out << QString::fromUtf8(csv);
     }
     if (parser.isSet(o.Report)) {
         const QByteArray pdf = ClassCheckPdf(rows, key ? parser.value(o.Key) : QString());
-        if (pdf.isEmpty() || !WriteFileAtomically(parser.value(o.Report), pdf)) {
-            err << ProgramName << ": не удаётся записать файл "
-                << QDir::toNativeSeparators(parser.value(o.Report)) << '\n';
-            err.flush();
-            return teFailed;
-        }
+        if (pdf.isEmpty())
+            throw std::bad_alloc();
+        if (const TFileWriteResult written = WriteFileAtomically(parser.value(o.Report), pdf);
+            !written)
+            return writeFailed(err, written);
     }
     err << ClassCheckSummary(rows) << '\n';
     err.flush();
@@ -223,21 +229,19 @@ int RunTeacherMode(const QStringList &arguments, QTextStream &out, QTextStream &
 
 int TeacherMain(int argc, char **argv)
 {
-    // The class summary draws a page, which needs the GUI's fonts: the offscreen platform keeps
-    // the command free of any display.
+    // The class summary draws a page, which needs the GUI's fonts.
     bool report = false;
     for (int i = 1; i < argc; ++i)
         report = report || std::strcmp(argv[i], "--report") == 0
             || std::strncmp(argv[i], "--report=", 9) == 0;
-    std::unique_ptr<QCoreApplication> app;
-    if (report) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = std::make_unique<QGuiApplication>(argc, argv);
-    } else {
-        app = std::make_unique<QCoreApplication>(argc, argv);
-    }
-    QCoreApplication::setApplicationName(ProgramName);
-    QTextStream out(stdout);
-    QTextStream err(stderr);
-    return RunTeacherMode(QCoreApplication::arguments(), out, err);
+    return RunWithoutWindow(argc, argv, report, [](const QStringList &arguments, QTextStream &out,
+                                                  QTextStream &err) {
+        try {
+            return RunTeacherMode(arguments, out, err);
+        } catch (const std::bad_alloc &) {
+            err << ProgramName << QStringLiteral(": Недостаточно памяти.") << '\n';
+            err.flush();
+            return int(teFailed);
+        }
+    });
 }

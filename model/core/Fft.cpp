@@ -2,6 +2,7 @@
 
 #include <fftw3.h>
 
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <new>
@@ -39,6 +40,18 @@ struct TPlanCache
     }
 };
 
+// FFTW's planner and some of its plans allocate working memory of their own and abort the
+// process when an allocation fails. Room for that is asked of the allocator first, so short
+// memory is a std::bad_alloc here instead.
+void requireRoom(int length)
+{
+    const std::size_t bytes = (std::size_t(1) << 20) + std::size_t(length + 2) * 8 * sizeof(double);
+    void *room = std::malloc(bytes);
+    if (!room)
+        throw std::bad_alloc();
+    std::free(room);
+}
+
 TPlanPair plansFor(int length)
 {
     static TPlanCache planCache;
@@ -47,6 +60,7 @@ TPlanPair plansFor(int length)
     auto found = cache.find(length);
     if (found != cache.end())
         return found->second;
+    requireRoom(length);
     double *samples = fftw_alloc_real(static_cast<size_t>(length));
     fftw_complex *spectrum = fftw_alloc_complex(static_cast<size_t>(length / 2 + 1));
     if (!samples || !spectrum) {
@@ -80,6 +94,7 @@ TRealFft::TRealFft(int length)
     if (length < 1)
         throw std::invalid_argument("transform length must be positive");
     const TPlanPair plans = plansFor(length);
+    requireRoom(length);
     m_forward = plans.forward;
     m_inverse = plans.inverse;
     m_samples = fftw_alloc_real(static_cast<size_t>(length));

@@ -1,5 +1,6 @@
 #include "BmpFile.h"
 #include "Messages.h"
+#include "SaveFile.h"
 #include "TestRegistry.h"
 
 #include <QApplication>
@@ -130,15 +131,17 @@ void BmpFileTest::replacesAnExistingFile()
 void BmpFileTest::failedWritesLeaveNothing_data()
 {
     QTest::addColumn<QString>("where"); // relative to a fresh folder, or absolute
-    QTest::newRow("missing folder") << "missing/plot.bmp";
-    QTest::newRow("a file used as folder") << "file/plot.bmp";
-    QTest::newRow("full disk") << "/dev/full";
-    QTest::newRow("a folder as the file") << "folder";
+    QTest::addColumn<QString>("reason"); // what the message says beside the name
+    QTest::newRow("missing folder") << "missing/plot.bmp" << QString();
+    QTest::newRow("a file used as folder") << "file/plot.bmp" << QString();
+    QTest::newRow("full disk") << "/dev/full" << QString();
+    QTest::newRow("a folder as the file") << "folder" << QStringLiteral("это папка, а не файл");
 }
 
 void BmpFileTest::failedWritesLeaveNothing()
 {
     QFETCH(QString, where);
+    QFETCH(QString, reason);
     QTemporaryDir dir;
     QFile file(dir.filePath(QStringLiteral("file")));
     QVERIFY(file.open(QIODevice::WriteOnly));
@@ -150,7 +153,8 @@ void BmpFileTest::failedWritesLeaveNothing()
     QVERIFY(!WriteBmpFile(picture(20, 10), name));
     QCOMPARE(recorder.messages.size(), 1);
     QVERIFY(recorder.messages.at(0).contains(QDir::toNativeSeparators(name)));
-    QCOMPARE(recorder.messages.at(0), BmpWriteFailedMessage(name));
+    QCOMPARE(recorder.messages.at(0), reason.isEmpty() ? BmpWriteFailedMessage(name)
+                                                       : FileWriteFailedMessage(name, reason));
     QCOMPARE(entries(dir.path()), before);
     QCOMPARE(QFileInfo(dir.filePath(QStringLiteral("file"))).size(), qint64(0));
     QVERIFY(entries(dir.filePath(QStringLiteral("folder"))).isEmpty());

@@ -5,4 +5,5 @@ list(APPEND TESTS_BENCH_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/tst_secondorderbatch.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tst_seriesbatch.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tst_batchreport.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tst_batchfiles.cpp
 )

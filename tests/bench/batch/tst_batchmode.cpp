@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -100,6 +101,13 @@ private slots:
         QTest::newRow("help") << QStringList {"--help"} << true;
         QTest::newRow("short help") << QStringList {"-h"} << true;
         QTest::newRow("version") << QStringList {"-v"} << true;
+        QTest::newRow("batch option alone") << QStringList {"--seed", "1"} << true;
+        QTest::newRow("batch option with its value") << QStringList {"--series=10"} << true;
+        QTest::newRow("output option after a file")
+            << QStringList {"a.sblab", "--report", "r.pdf"} << true;
+        QTest::newRow("help of every option") << QStringList {"--help-all"} << true;
+        QTest::newRow("option the batch does not know") << QStringList {"--colour"} << false;
+        QTest::newRow("lone dashes") << QStringList {"--"} << false;
     }
 
     void batchInvocation()
@@ -339,7 +347,9 @@ private slots:
         QVERIFY(run.out.isEmpty());
         QCOMPARE(run.err,
                  QStringLiteral("signalbench: не удаётся записать файл ")
-                     + QDir::toNativeSeparators(target) + QLatin1Char('\n'));
+                     + QDir::toNativeSeparators(target) + QStringLiteral(": папка ")
+                     + QDir::toNativeSeparators(QFileInfo(target).absolutePath())
+                     + QStringLiteral(" не существует\n"));
         QVERIFY(QDir(dir.path()).isEmpty());
     }
 

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
@@ -183,7 +184,9 @@ private slots:
             int(beFailed));
         QCOMPARE(err,
                  QStringLiteral("signalbench: не удаётся записать файл ")
-                     + QDir::toNativeSeparators(target) + QLatin1Char('\n'));
+                     + QDir::toNativeSeparators(target) + QStringLiteral(": папка ")
+                     + QDir::toNativeSeparators(QFileInfo(target).absolutePath())
+                     + QStringLiteral(" не существует\n"));
         QVERIFY(QDir(dir.path()).isEmpty());
     }
 };

@@ -31,7 +31,7 @@ TRun run(const QStringList &arguments)
     environment.remove(QStringLiteral("DISPLAY"));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(SIGNALBENCH_PROGRAM), arguments);
+    process.start(QStringLiteral(SIGNALBENCH_EXECUTABLE), arguments);
     process.waitForFinished(120000);
     TRun r;
     r.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
