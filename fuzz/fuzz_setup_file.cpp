@@ -48,8 +48,9 @@ bool noMinusZero(const TSetup &setup)
 // The largest results a save adds: numbers of 17 digits, readings of a huge value.
 TSetupResults largestResults()
 {
-    return {-1.2345678901234567e-300, std::string(24, '8') + ",88888", -1.2345678901234567e-300,
-            std::string(24, '8') + ",88888"};
+    return {-1.2345678901234567e-300,  std::string(24, '8') + ",88888",
+            -1.2345678901234567e-300,  std::string(24, '8') + ",88888",
+            std::uint64_t(4294967295), std::uint64_t(9007199254740992)};
 }
 
 } // namespace

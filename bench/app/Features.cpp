@@ -5,6 +5,7 @@
 #include "SecondOrderViews.h"
 #include "SeriesCommand.h"
 #include "SetupCommands.h"
+#include "TeacherCommands.h"
 #include "TheoryViews.h"
 #include "Views.h"
 
@@ -25,6 +26,7 @@ constexpr TFeature FeatureTable[] = {
     {"theory", &RegisterTheoryViews},
     {"series", &RegisterSeriesCommands},
     {"help", [](TCommandRegistry &c) { RegisterHelpCommands(c); }},
+    {"teacher", &RegisterTeacherCommands},
 };
 
 } // namespace

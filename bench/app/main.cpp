@@ -10,6 +10,7 @@
 #include "ProcessLimits.h"
 #include "SetupCommands.h"
 #include "Startup.h"
+#include "TeacherBatch.h"
 #include "Unit1.h"
 
 #include <QGuiApplication>
@@ -46,8 +47,11 @@ int main(int argc, char **argv)
 {
     IgnoreWriteSignals();
     FitThreadsToAddressSpace();
-    // Before any QApplication: the batch mode needs no display, and a batch option without
-    // --batch is a usage error decided there, before any window or display is touched.
+    // Before any QApplication: the teacher's commands and the batch mode need no display, and
+    // a batch option without --batch is a usage error decided there, before any window or
+    // display is touched.
+    if (IsTeacherInvocation(argc, argv))
+        return TeacherMain(argc, argv);
     if (IsBatchInvocation(argc, argv))
         return BatchMain(argc, argv);
 

@@ -397,15 +397,17 @@ int RunBatchMode(const QStringList &arguments, QTextStream &out, QTextStream &er
     return beDone;
 }
 
-int BatchMain(int argc, char **argv)
+int RunWithoutWindow(int argc, char **argv, bool painting,
+                     const std::function<int(const QStringList &, QTextStream &, QTextStream &)>
+                         &command)
 {
     try {
         qInstallMessageHandler(batchMessages);
-        // A report draws text and pictures, which needs the GUI's fonts and painting; the
-        // offscreen platform keeps the batch free of any display.
+        // Text and pictures drawn need the GUI's fonts and painting; the offscreen platform
+        // keeps the command free of any display.
         std::unique_ptr<QTemporaryDir> runtimeFolder;
         std::unique_ptr<QCoreApplication> app;
-        if (BatchNeedsPainting(argc, argv)) {
+        if (painting) {
             qputenv("QT_QPA_PLATFORM", "offscreen");
             runtimeFolder = privateRuntimeFolder();
             app = MakePaintingApplication(argc, argv);
@@ -417,13 +419,18 @@ int BatchMain(int argc, char **argv)
         loadRussianTranslations(*app);
         QTextStream out(stdout);
         QTextStream err(stderr);
-        return RunBatchMode(QCoreApplication::arguments(), out, err);
+        return command(QCoreApplication::arguments(), out, err);
     } catch (const std::bad_alloc &) {
         std::fputs("signalbench: Недостаточно памяти.\n", stderr);
     } catch (const std::exception &) {
         std::fputs("signalbench: Непредвиденная ошибка.\n", stderr);
     }
     return beFailed;
+}
+
+int BatchMain(int argc, char **argv)
+{
+    return RunWithoutWindow(argc, argv, BatchNeedsPainting(argc, argv), &RunBatchMode);
 }
 
 QString ExactNumberText(double value)

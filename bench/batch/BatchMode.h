@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class QCommandLineParser;
@@ -61,6 +62,13 @@ int RunBatchMode(const QStringList &arguments, QTextStream &out, QTextStream &er
 // The entry of the batch mode from main(), before any QApplication exists: the toolkit's
 // Russian texts, and a standard error that holds only the batch mode's own words.
 int BatchMain(int argc, char **argv);
+
+// Runs a command of the program without a window: Qt's remarks kept off the standard error, the
+// offscreen platform with a private runtime folder when it draws, the toolkit's Russian texts,
+// and short memory or an unforeseen failure ending it with status 1 and one line.
+int RunWithoutWindow(int argc, char **argv, bool painting,
+                     const std::function<int(const QStringList &arguments, QTextStream &out,
+                                             QTextStream &err)> &command);
 
 // A double as JSON and CSV write it: it reads back as the same double.
 QString ExactNumberText(double value);

@@ -6,6 +6,7 @@
 #include "RecentSetups.h"
 #include "SetupDialogs.h"
 #include "SetupFile.h"
+#include "TemplateFile.h"
 #include "UnitTask.h"
 
 #include <QAction>
@@ -134,7 +135,8 @@ void TSetupCommands::UpdateRecentItems()
 
 bool TSetupCommands::OpenSetup(const QString &path)
 {
-    const TSetupFileResult read = ReadSetupFile(path);
+    // A template's rules of variants come with it, and go back into the file on saving.
+    const TSetupTemplateResult read = ReadSetupTemplate(path);
     if (!read.Setup) {
         ShowMessage(SetupRefusedMessage(path, read.Fault));
         return false;
@@ -142,6 +144,7 @@ bool TSetupCommands::OpenSetup(const QString &path)
     // A command line may name a file before the first paint has created the generators.
     m_commands.EnsureWindowsCreated();
     ApplySetupToDialogs(m_bench, *read.Setup);
+    m_vary = read.Vary;
     setTitleAndTask(read.Setup->Title, read.Setup->Task);
     m_bench.SetSetupPath(path);
     m_bench.MarkSetupSaved();
@@ -154,7 +157,9 @@ bool TSetupCommands::OpenSetup(const QString &path)
 
 bool TSetupCommands::SaveSetup(const QString &path)
 {
-    if (const TFileWriteResult written = WriteSetupFile(path, CurrentSetup()); !written) {
+    if (const TFileWriteResult written
+        = WriteSetupBytes(path, SetupTemplateJson(CurrentSetup(), m_vary));
+        !written) {
         ShowErrorBox(FileWriteFailedMessage(path, written.Reason));
         return false;
     }

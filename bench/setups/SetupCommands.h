@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Setup.h"
+#include "Variants.h"
 
 #include <QObject>
 #include <QString>
@@ -46,6 +47,11 @@ public:
     const std::string &Title() const;
     const std::string &Task() const;
 
+    // The rules of variants of the open setup when it is a template (empty otherwise); saving
+    // writes them back.
+    const std::vector<TVaryRule> &VaryRules() const { return m_vary; }
+    void SetVaryRules(std::vector<TVaryRule> rules) { m_vary = std::move(rules); }
+
     // What the bench's save writes now: every dialog's value, the seed, the title and task,
     // and the readings when they are current.
     TSetup CurrentSetup() const;
@@ -68,6 +74,7 @@ private:
     TCommandRegistry &m_commands;
     TBenchController &m_bench;
     QAction *m_recentEnd = nullptr; // the separator before the schematic's items
+    std::vector<TVaryRule> m_vary;
 };
 
 // Creates the setup commands of the main window (its menu items included).

@@ -20,7 +20,10 @@
 namespace {
 
 const QString FormatName = QStringLiteral("signalbench-setup");
+// The version written for a setup; version 2 adds a template's "vary" section (TemplateFile),
+// which this reader leaves to the template reader.
 constexpr int FormatVersion = 1;
+constexpr int NewestFormatVersion = 2;
 
 // Thrown inside the reader to refuse the file at its first fault.
 struct TFault
@@ -259,11 +262,12 @@ private:
             refuse(QStringLiteral("version: поле отсутствует, ожидается %1").arg(FormatVersion));
         if (!version.isDouble() || version.toDouble() != std::floor(version.toDouble()))
             refuse(QStringLiteral("version: %1 — ожидается целое число").arg(shown(version)));
-        if (version.toDouble() > FormatVersion)
+        if (version.toDouble() > NewestFormatVersion)
             refuse(QStringLiteral("version: %1 — версия новее этой программы, "
-                                  "поддерживается версия %2")
+                                  "поддерживаются версии %2 и %3")
                        .arg(shown(version))
-                       .arg(FormatVersion));
+                       .arg(FormatVersion)
+                       .arg(NewestFormatVersion));
         if (version.toDouble() < FormatVersion)
             refuse(QStringLiteral("version: %1 — поддерживается версия %2")
                        .arg(shown(version))
@@ -616,20 +620,26 @@ QByteArray SetupJson(const TSetup &setup)
     root.insert(QStringLiteral("seed"),
                 setup.Seed ? QJsonValue(static_cast<double>(*setup.Seed)) : QJsonValue());
     if (const std::optional<TSetupResults> &r = setup.Results) {
-        root.insert(QStringLiteral("results"),
-                    QJsonObject {{QStringLiteral("rms_mV"), r->RmsValue},
-                                 {QStringLiteral("rms_reading"), fromStd(r->RmsReading)},
-                                 {QStringLiteral("ipv_per_mV"), r->PdfAtLevel},
-                                 {QStringLiteral("ipv_reading"), fromStd(r->IpvReading)},
-                                 {QStringLiteral("start_seed"), qint64(r->StartSeed)},
-                                 {QStringLiteral("draws_before"), qint64(r->DrawsBefore)}});
+        QJsonObject results {{QStringLiteral("rms_mV"), r->RmsValue},
+                             {QStringLiteral("rms_reading"), fromStd(r->RmsReading)},
+                             {QStringLiteral("ipv_per_mV"), r->PdfAtLevel},
+                             {QStringLiteral("ipv_reading"), fromStd(r->IpvReading)}};
+        if (r->StartSeed)
+            results.insert(QStringLiteral("start_seed"), static_cast<qint64>(*r->StartSeed));
+        if (r->DrawsBefore)
+            results.insert(QStringLiteral("draws_before"), static_cast<qint64>(*r->DrawsBefore));
+        root.insert(QStringLiteral("results"), results);
     }
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
 TFileWriteResult WriteSetupFile(const QString &path, const TSetup &setup)
 {
-    const QByteArray bytes = SetupJson(setup);
+    return WriteSetupBytes(path, SetupJson(setup));
+}
+
+TFileWriteResult WriteSetupBytes(const QString &path, const QByteArray &bytes)
+{
     if (bytes.size() > MaxSetupFileSize) {
         const qint64 kib = (bytes.size() + 1023) / 1024;
         return {false, path,

@@ -50,3 +50,5 @@ QByteArray SetupJson(const TSetup &setup);
 // file left intact. A setup whose file would be larger than MaxSetupFileSize is not written
 // (the reason says so), since it could not be opened again.
 TFileWriteResult WriteSetupFile(const QString &path, const TSetup &setup);
+// The same for the bytes of a setup file (a template's with its rules).
+TFileWriteResult WriteSetupBytes(const QString &path, const QByteArray &bytes);

@@ -26,15 +26,17 @@ struct TGeneratorSetup
 };
 
 // The readings a student hands in with the setup: the values and the indicators' texts, and
-// the seed and draws that make the same run again in batch mode (--seed, --skip).
+// where their run began: the seed the random source was started from and the draws it had made
+// since before the run, which make the same run again in batch mode (--seed, --skip); absent in
+// files saved before they were recorded.
 struct TSetupResults
 {
     double RmsValue = 0.0; // mV
     std::string RmsReading;
     double PdfAtLevel = 0.0; // 1/mV
     std::string IpvReading;
-    std::uint64_t StartSeed = 0;
-    std::uint64_t DrawsBefore = 0;
+    std::optional<std::uint64_t> StartSeed;
+    std::optional<std::uint64_t> DrawsBefore;
 
     bool operator==(const TSetupResults &) const = default;
 };

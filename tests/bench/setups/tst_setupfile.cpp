@@ -79,8 +79,9 @@ QByteArray savedWithSize(qint64 size)
 // The largest results a save adds: every number of 17 digits, readings of a huge value.
 TSetupResults largestResults()
 {
-    return {-1.2345678901234567e-300, std::string(24, '8') + ",88888", -1.2345678901234567e-300,
-            std::string(24, '8') + ",88888"};
+    return {-1.2345678901234567e-300,  std::string(24, '8') + ",88888",
+            -1.2345678901234567e-300,  std::string(24, '8') + ",88888",
+            std::uint64_t(4294967295), std::uint64_t(9007199254740992)};
 }
 
 bool makeSocket(const QString &path)
@@ -125,8 +126,9 @@ private slots:
         QTest::newRow("no version") << QByteArray(R"({"format": "signalbench-setup"})")
                                     << QStringLiteral("version: поле отсутствует, ожидается 1");
         QTest::newRow("newer version")
-            << QByteArray(R"({"format": "signalbench-setup", "version": 2})")
-            << QStringLiteral("version: 2 — версия новее этой программы, поддерживается версия 1");
+            << QByteArray(R"({"format": "signalbench-setup", "version": 3})")
+            << QStringLiteral("version: 3 — версия новее этой программы, поддерживаются версии 1 "
+                              "и 2");
         QTest::newRow("wrong type")
             << withHeader(R"("gain": "1")") << QStringLiteral("gain: \"1\" — ожидается число");
         QTest::newRow("flag type")

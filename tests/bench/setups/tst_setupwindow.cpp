@@ -260,7 +260,7 @@ private slots:
                                    << QStringLiteral("строка 2, столбец 10: строка не закрыта");
         QTest::newRow("newer") << QByteArray(R"({"format": "signalbench-setup", "version": 3})")
                                << QStringLiteral("version: 3 — версия новее этой программы, "
-                                                 "поддерживается версия 1");
+                                                 "поддерживаются версии 1 и 2");
         QTest::newRow("nine generators")
             << QByteArray(R"({"format": "signalbench-setup", "version": 1,
                              "generators": [{}, {}, {}, {}, {}, {}, {}, {}, {}]})")
