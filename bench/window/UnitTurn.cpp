@@ -39,6 +39,7 @@ TFormTurn::TFormTurn(QWidget *parent)
 
     Button1 = Place(new QPushButton(QStringLiteral("Готово"), this), "Button1", 88, 258, 75, 25);
     Button1->setAutoDefault(false);
+    SetDefaultButton(Button1);
 
     connect(ComboBoxT, &QComboBox::activated, this, [this] { ComboBoxTChange(); });
     connect(ComboBoxN, &QComboBox::activated, this, [this] { ComboBoxTChange(); });

@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -454,6 +455,34 @@ private slots:
         QCOMPARE(form->Hint(2),
                  QStringLiteral("Генератор Г1: гармонический сигнал: амплитуда "
                                 "1мВ; частота 1кГц; начальная фаза 0градус(ов)"));
+    }
+
+    // A long title is wrapped over as many lines as it needs, all of them shown above the task.
+    void taskWindowWrapsALongTitle_data()
+    {
+        QTest::addColumn<int>("words");
+        QTest::newRow("one line") << 3;
+        QTest::newRow("three lines") << 24;
+        QTest::newRow("six lines") << 60;
+    }
+
+    void taskWindowWrapsALongTitle()
+    {
+        QFETCH(int, words);
+        QStringList title;
+        for (int i = 0; i < words; ++i)
+            title << QStringLiteral("вариант%1").arg(i);
+        TFormTask task(form);
+        task.SetTask(title.join(QLatin1Char(' ')), QStringLiteral("Измерьте СКО."));
+        task.show();
+        QLabel *label = task.LabelTitle;
+        QVERIFY(label->wordWrap());
+        QVERIFY(label->height() >= label->heightForWidth(label->width()));
+        QVERIFY(task.MemoTask->geometry().top() >= label->geometry().bottom());
+        QVERIFY(task.MemoTask->height() >= 60);
+        QVERIFY(task.rect().contains(task.Button1->geometry()));
+        QVERIFY(task.Button1->geometry().top() > task.MemoTask->geometry().bottom());
+        task.close();
     }
 };
 

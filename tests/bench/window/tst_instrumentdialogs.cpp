@@ -125,17 +125,27 @@ void TestInstrumentDialogs::forms()
     QCOMPARE(bool(dialog->windowFlags() & Qt::WindowCloseButtonHint), closeBox);
     QCOMPARE(bool(dialog->windowFlags() & Qt::WindowSystemMenuHint), closeBox);
     QVERIFY(!(dialog->windowFlags() & Qt::WindowMinMaxButtonsHint));
-    for (QPushButton *button : dialog->findChildren<QPushButton *>())
-        QVERIFY2(!button->autoDefault() && !button->isDefault(), qPrintable(button->text()));
+    // "Готово" of a dialog without "Отмена" is its default button, which Enter and Escape
+    // press; a dialog with "Отмена" has none.
+    for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
+        QVERIFY2(!button->autoDefault(), qPrintable(button->text()));
+        QCOMPARE(button->isDefault(), !closeBox && button->objectName() == QLatin1String("Button1"));
+    }
 
-    // Escape leaves only the dialog with a close box.
-    bool open = false;
+    // Escape leaves every dialog: one with a close box as "Отмена" does, the others as
+    // "Готово" does. Shown, each is wide enough for its whole title.
+    bool open = true;
+    QSize shown;
     runDialog(*dialog, [&] {
+        shown = dialog->size();
         QTest::keyClick(dialog.get(), Qt::Key_Escape);
         open = dialog->isVisible();
-        dialog->accept();
+        if (open)
+            dialog->accept();
     });
-    QCOMPARE(open, !closeBox);
+    QVERIFY(!open);
+    QCOMPARE(shown.height(), size.height());
+    QCOMPARE(shown.width(), std::max(size.width(), TitleBarWidth(caption)));
 }
 
 void TestInstrumentDialogs::layout_data()
