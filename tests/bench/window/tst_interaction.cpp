@@ -265,6 +265,47 @@ private slots:
         QVERIFY(taken());
         QVERIFY(messages.messages.isEmpty());
     }
+
+    // "Лабораторная установка" ▸ "Генераторы": the digit keys 1 … 9 and 0 open Г1 … Г10.
+    void generatorMnemonics_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("generator");
+        for (int i = 0; i < 10; ++i)
+            QTest::newRow(qPrintable(QStringLiteral("key %1: Г%2").arg((i + 1) % 10).arg(i + 1)))
+                << int(Qt::Key_0 + (i + 1) % 10) << i;
+    }
+
+    void generatorMnemonics()
+    {
+        QFETCH(int, key);
+        QFETCH(int, generator);
+        form = benchtest::StartWindows();
+        benchtest::SetScrollAreaSize(form, 988, 473);
+        form->FormPaint();
+        form->show();
+        QMenu *menu = nullptr;
+        for (QObject *object : form->GeneratorItems[0]->associatedObjects())
+            if (auto *holder = qobject_cast<QMenu *>(object))
+                menu = holder;
+        QVERIFY(menu);
+        menu->popup(QPoint(20, 20));
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        // The dialog the key opens is answered from inside its modal loop.
+        int opened = -1;
+        QTimer::singleShot(0, form, [this, &opened] {
+            for (int i = 0; i < 10; ++i) {
+                if (form->FormGenerators[i]->isVisible()) {
+                    opened = i;
+                    form->FormGenerators[i]->Button1->click();
+                }
+            }
+        });
+        QTest::keyClick(menu, Qt::Key(key));
+        QTRY_VERIFY(opened >= 0);
+        QCOMPARE(opened, generator);
+        QVERIFY(form->FormGenerators[generator]->isHidden());
+    }
 };
 
 SB_REGISTER_TEST(TestInteraction);
