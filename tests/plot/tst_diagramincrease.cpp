@@ -249,9 +249,16 @@ private slots:
         QCOMPARE(menus.size(), 2);
         QCOMPARE(WithoutMnemonic(menus[0]->text()), QStringLiteral("Файл"));
         QCOMPARE(WithoutMnemonic(menus[1]->text()), QStringLiteral("Диаграмма"));
-        // The export items stand before "Закрыть", a separator between.
-        const QList<QAction *> fileItems = menus[0]->menu()->actions();
-        QCOMPARE(fileItems.size(), 5);
+        // "Обновить" (shown only while the window is independent, F5) and a separator come
+        // first; the export items stand before "Закрыть", a separator between.
+        QList<QAction *> fileItems = menus[0]->menu()->actions();
+        QCOMPARE(fileItems.size(), 7);
+        QCOMPARE(fileItems[0], w.MenuRefresh);
+        QCOMPARE(WithoutMnemonic(w.MenuRefresh->text()), QStringLiteral("Обновить"));
+        QCOMPARE(w.MenuRefresh->shortcut(), QKeySequence(Qt::Key_F5));
+        QVERIFY(!w.MenuRefresh->isVisible() && !fileItems[1]->isVisible());
+        QVERIFY(fileItems[1]->isSeparator());
+        fileItems = fileItems.mid(2);
         QCOMPARE(WithoutMnemonic(fileItems[0]->text()), QStringLiteral("Экспорт..."));
         QCOMPARE(fileItems[0]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_E));
         QCOMPARE(WithoutMnemonic(fileItems[1]->text()), QStringLiteral("Экспорт данных..."));
