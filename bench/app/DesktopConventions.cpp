@@ -5,7 +5,13 @@
 #include "Unit1.h"
 #include "WindowPlacement.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QEvent>
 #include <QKeySequence>
+#include <QSessionManager>
+
+#include <set>
 
 namespace {
 
@@ -43,7 +49,84 @@ const QList<TWindowKeys> &windowKeys()
     return keys;
 }
 
+// Gives every window of the program that is shown not modally the main window's shared
+// commands, leaving out those whose keys the window's own commands use; a window shown modally
+// has none (the bench waits for it).
+class TSharedCommands : public QObject
+{
+public:
+    explicit TSharedCommands(TForm1 &form)
+        : QObject(&form)
+        , m_form(form)
+    {
+        setObjectName(QStringLiteral("SharedCommands"));
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            auto *widget = static_cast<QWidget *>(watched);
+            if (widget->isWindow() && widget != &m_form)
+                share(*widget);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void share(QWidget &window)
+    {
+        const Qt::WindowType type = window.windowType();
+        if (type != Qt::Window && type != Qt::Dialog)
+            return;
+        QList<QAction *> shared;
+        for (const QString &name : SharedCommandNames())
+            if (QAction *action = m_form.Commands().Action(name))
+                shared << action;
+        std::set<QString> ownKeys;
+        QList<QAction *> own = window.findChildren<QAction *>();
+        own += window.actions();
+        for (const QAction *action : own) {
+            if (shared.contains(action))
+                continue;
+            for (const QKeySequence &key : action->shortcuts())
+                ownKeys.insert(key.toString(QKeySequence::PortableText));
+        }
+        for (QAction *action : shared) {
+            bool taken = false;
+            for (const QKeySequence &key : action->shortcuts())
+                taken = taken || ownKeys.count(key.toString(QKeySequence::PortableText)) > 0;
+            if (window.isModal() || taken)
+                window.removeAction(action);
+            else
+                window.addAction(action);
+        }
+    }
+
+    TForm1 &m_form;
+};
+
 } // namespace
+
+QStringList SharedCommandNames()
+{
+    return {QStringLiteral("MenuRun"),          QStringLiteral("MenuHistogram"),
+            QStringLiteral("MenuOscilloscope"), QStringLiteral("MenuOpenSetup"),
+            QStringLiteral("MenuSaveSetup"),    QStringLiteral("MenuExit")};
+}
+
+bool AnswerSessionEnd(TForm1 &form, bool mayAsk)
+{
+    TBenchController &bench = form.Controller();
+    if (!mayAsk || !bench.HasUnsavedChanges())
+        return true;
+    if (!bench.ConfirmLeave())
+        return false;
+    // Saved, or let go: the quitting that follows does not ask again.
+    bench.MarkSetupSaved();
+    return true;
+}
 
 void StepZoom(TForm1 &form, int step)
 {
@@ -83,7 +166,19 @@ void InstallDesktopConventions(TForm1 &form)
     smaller.Run = [&form] { StepZoom(form, -1); };
     commands.Add(smaller);
     InstallMnemonics(&form);
+    new TSharedCommands(form);
 
     KeepNormalGeometry(&form, QSize(MainWindowDesignWidth, MainWindowDesignHeight));
     RestoreMinimizedWindowsOnActivation();
+
+    if (auto *application = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        QObject::connect(application, &QGuiApplication::commitDataRequest, &form,
+                         [&form](QSessionManager &manager) {
+                             const bool mayAsk = manager.allowsInteraction();
+                             if (!AnswerSessionEnd(form, mayAsk))
+                                 manager.cancel();
+                             if (mayAsk)
+                                 manager.release();
+                         });
+    }
 }

@@ -5,6 +5,7 @@
 #include "Messages.h"
 #include "NumberText.h"
 #include "SeriesTable.h"
+#include "ViewWindows.h"
 #include "Views.h"
 
 #include <QFileDialog>
@@ -282,7 +283,7 @@ void TFormSeriesResults::ShowHistogram(SERIES_READING reading)
     storeInitialView();
     d->EnableLine(true);
     d->ShowDiagram();
-    ShowViewModal(*DiagramSeries);
+    ShowViewWindow(*DiagramSeries);
 }
 
 void TFormSeriesResults::ShowScatter(SERIES_READING reading)
@@ -314,7 +315,7 @@ void TFormSeriesResults::ShowScatter(SERIES_READING reading)
     storeInitialView();
     d->EnableLine(true);
     d->ShowDiagram();
-    ShowViewModal(*DiagramSeries);
+    ShowViewWindow(*DiagramSeries);
 }
 
 void TFormSeriesResults::SaveTable()

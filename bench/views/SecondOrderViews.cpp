@@ -8,6 +8,7 @@
 #include "ScreenCursor.h"
 #include "UnitCorrelation.h"
 #include "UnitSpectrum.h"
+#include "ViewWindows.h"
 #include "Views.h"
 
 #include <QAction>
@@ -336,7 +337,8 @@ void ShowCorrelation(TBenchController &form, const TCorrelationSettings &setting
         return;
     loadPlan(window, plan, correlationTip(plan, settings.Normalized) + noiseLine(bench, theory));
     cursor.Restore();
-    ShowViewModal(window);
+    ShowBenchView(form, window,
+                  [&form, settings, &window] { ShowCorrelation(form, settings, window); });
 }
 
 void ShowSpectrum(TBenchController &form, const TSpectrumSettings &settings,
@@ -355,5 +357,6 @@ void ShowSpectrum(TBenchController &form, const TSpectrumSettings &settings,
         return;
     loadPlan(window, plan, spectrumTip(plan) + noiseLine(bench, theory));
     cursor.Restore();
-    ShowViewModal(window);
+    ShowBenchView(form, window,
+                  [&form, settings, &window] { ShowSpectrum(form, settings, window); });
 }

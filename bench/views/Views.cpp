@@ -10,6 +10,7 @@
 #include "ScreenCursor.h"
 #include "TheoryViews.h"
 #include "Trace.h"
+#include "ViewWindows.h"
 
 #include <QPointer>
 
@@ -67,6 +68,8 @@ void ShowViewModal(TDiagramIncrease &window)
         window.ShowModal();
 }
 
+
+
 const double *HistogramBinBuffer()
 {
     return binBuffer().data();
@@ -86,7 +89,8 @@ void ShowOscilloscope(TBenchController &controller, TDiagramIncrease &window)
     TKeeper *trace = d->GetKeeper(0);
     trace->Hide();
     d->EnableLine(false);
-    trace->InitSamples(bench.Realization.data(), plan.Count, plan.Xmin, plan.Xmax);
+    trace->InitSamples(ViewSamples(controller, window, bench.Realization.data(), plan.Count),
+                       plan.Count, plan.Xmin, plan.Xmax);
     d->SetNameY(QStringLiteral("x(t),мВ"));
     d->SetNameX(QStringLiteral("t,мс"));
     d->SetNameDiagram(QStringLiteral("Осциллограф"));
@@ -100,7 +104,8 @@ void ShowOscilloscope(TBenchController &controller, TDiagramIncrease &window)
     trace->Show();
     d->EnableLine(true);
     d->ShowDiagram();
-    ShowViewModal(window);
+    ShowBenchView(controller, window,
+                  [&controller, &window] { ShowOscilloscope(controller, window); });
 }
 
 void BuildHistogram(TBenchController &controller, TFormGist &gist, TDiagramIncrease &window)
@@ -187,7 +192,9 @@ void BuildHistogram(TBenchController &controller, const THistogramSettings &sett
     d->EnableLine(true);
     d->ShowDiagram();
     cursor.Restore();
-    ShowViewModal(window);
+    ShowBenchView(controller, window, [&controller, settings, &window] {
+        BuildHistogram(controller, settings, window);
+    });
 }
 
 void ShowOscilloscope()

@@ -144,7 +144,8 @@ private slots:
             WhenOpen(g1, [g1] {
                 g1->ComboBox1->setCurrentIndex(gkGaussNoise);
                 emit g1->ComboBox1->activated(gkGaussNoise);
-                Type(g1->EditFloatD, "1", [g1] { g1->EditFloatAKeyDown(g1->EditFloatD, KeyEnter); });
+                Type(g1->EditFloatD, "1",
+                     [g1] { g1->EditFloatAKeyDown(g1->EditFloatD, KeyEnter); });
             });
             form->GeneratorImageClick(2);
             form->RunBench();
@@ -245,7 +246,7 @@ private slots:
         const TSaveChangesHook previous
             = SetSaveChangesHook([&](QWidget *, const QString &question) {
                   questions << question;
-                  return answer == QLatin1String("save") ? TSaveChangesAnswer::Save
+                  return answer == QLatin1String("save")   ? TSaveChangesAnswer::Save
                       : answer == QLatin1String("discard") ? TSaveChangesAnswer::Discard
                                                            : TSaveChangesAnswer::Cancel;
               });

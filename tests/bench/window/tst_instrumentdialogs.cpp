@@ -105,7 +105,7 @@ void TestInstrumentDialogs::forms_data()
     QTest::newRow("histogram") << "FormGist"
                                << "Гистограмма" << QSize(194, 200) << true;
     QTest::newRow("settings") << "FormTurn"
-                              << "Настройки численной модели" << QSize(251, 290) << false;
+                              << "Настройки численной модели" << QSize(251, 341) << false;
 }
 
 void TestInstrumentDialogs::forms()
@@ -246,7 +246,7 @@ void TestInstrumentDialogs::layout_data()
                                     << "GroupBox4" << QRect(16, 24, 129, 21) << "";
     QTest::newRow("turn Button1") << "FormTurn"
                                   << "Button1"
-                                  << "FormTurn" << QRect(88, 258, 75, 25) << "Готово";
+                                  << "FormTurn" << QRect(88, 309, 75, 25) << "Готово";
     QTest::newRow("turn GroupBoxSeed") << "FormTurn"
                                        << "GroupBoxSeed"
                                        << "FormTurn" << QRect(8, 152, 235, 97)
@@ -262,6 +262,18 @@ void TestInstrumentDialogs::layout_data()
     QTest::newRow("turn EditSeed") << "FormTurn"
                                    << "EditSeed"
                                    << "GroupBoxSeed" << QRect(26, 64, 129, 21) << "0";
+    QTest::newRow("turn GroupBoxPlots") << "FormTurn"
+                                        << "GroupBoxPlots"
+                                        << "FormTurn" << QRect(8, 256, 235, 45)
+                                        << " Окна графиков ";
+    QTest::newRow("turn RadioButtonModal") << "FormTurn"
+                                           << "RadioButtonModal"
+                                           << "GroupBoxPlots" << QRect(8, 20, 105, 17)
+                                           << "модальные";
+    QTest::newRow("turn RadioButtonIndependent") << "FormTurn"
+                                                 << "RadioButtonIndependent"
+                                                 << "GroupBoxPlots" << QRect(118, 20, 109, 17)
+                                                 << "независимые";
 }
 
 void TestInstrumentDialogs::layout()
