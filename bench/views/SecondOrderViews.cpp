@@ -143,7 +143,7 @@ QString noiseLine(const TBench &bench, const TSecondOrderTheory &theory)
     const double shown
         = RealizationNoiseVariance(bench.Realization.data(), bench.ValidLength(), theory);
     const QLocale locale;
-    return QStringLiteral("\nДисперсия шума: по теории %1 мВ², в реализации %2 мВ²")
+    return QStringLiteral("\nДисперсия шума: по теории %1\u00a0мВ², в реализации %2\u00a0мВ²")
         .arg(locale.toString(theory.NoiseVariance, 'g', 4), locale.toString(shown, 'g', 4));
 }
 
@@ -159,8 +159,9 @@ QString correlationTip(const TSecondOrderPlan &plan, bool normalized)
 
 QString spectrumTip(const TSecondOrderPlan &plan)
 {
-    return QStringLiteral("Оценка Уэлча, односторонняя: окно Ханна, %1 сегм. по %2 отсчётов "
-                          "с перекрытием 50 %; среднее значение не вычитается")
+    return QStringLiteral(
+               "Оценка Уэлча, односторонняя: окно Ханна, %1\u00a0сегм. по %2\u00a0отсчётов "
+               "с перекрытием 50\u00a0%; среднее значение не вычитается")
         .arg(plan.Segments)
         .arg(plan.SegmentLength);
 }

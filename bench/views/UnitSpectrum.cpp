@@ -24,8 +24,8 @@ TFormSpectrum::TFormSpectrum(QWidget *parent)
     EditFloat1->SetMax(SpectrumMaxSegment);
     EditFloat1->SetMin(SpectrumMinSegment);
     EditFloat1->SetVal(SpectrumDefaultSegment);
-    Label1 = Place(new QLabel(QStringLiteral("Окно Ханна, перекрытие 50 %"), GroupBox1), "Label1",
-                   16, 42, 201, 15);
+    Label1 = Place(new QLabel(QStringLiteral("Окно Ханна, перекрытие 50\u00a0%"), GroupBox1),
+                   "Label1", 16, 42, 201, 15);
 
     GroupBox2 = Place(new QGroupBox(QStringLiteral(" Шкала "), this), "GroupBox2", 8, 80, 233, 57);
     const QString linear = QStringLiteral("линейная");

@@ -22,9 +22,8 @@ public:
     {
         setObjectName(QStringLiteral("BenchViewMark"));
         connect(&bench, &TBenchController::resultsStale, this, [this] { m_window.SetStale(true); });
-        connect(&bench, &TBenchController::runCompleted, this, [this] {
-            m_window.SetStale(m_bench && m_bench->LastRun().Number != Run);
-        });
+        connect(&bench, &TBenchController::runCompleted, this,
+                [this] { m_window.SetStale(m_bench && m_bench->LastRun().Number != Run); });
     }
 
     int Run = 0;
@@ -52,8 +51,7 @@ void ShowViewWindow(TDiagramIncrease &window)
         ShowViewModal(window);
 }
 
-void ShowBenchView(TBenchController &bench, TDiagramIncrease &window,
-                   std::function<void()> reload)
+void ShowBenchView(TBenchController &bench, TDiagramIncrease &window, std::function<void()> reload)
 {
     markOf(window, bench).Run = bench.LastRun().Number;
     window.SetStale(bench.IsStale());
@@ -61,8 +59,8 @@ void ShowBenchView(TBenchController &bench, TDiagramIncrease &window,
     ShowViewWindow(window);
 }
 
-const double *ViewSamples(TBenchController &bench, TDiagramIncrease &window,
-                          const double *samples, int count)
+const double *ViewSamples(TBenchController &bench, TDiagramIncrease &window, const double *samples,
+                          int count)
 {
     if (!PlotWindowsIndependent())
         return samples;

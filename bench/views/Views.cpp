@@ -68,8 +68,6 @@ void ShowViewModal(TDiagramIncrease &window)
         window.ShowModal();
 }
 
-
-
 const double *HistogramBinBuffer()
 {
     return binBuffer().data();

@@ -346,6 +346,9 @@ private slots:
         QVERIFY(tip.contains(QStringLiteral("среднее значение не вычитается")));
         QCOMPARE(tip.contains(QStringLiteral("R(τ)/R(0)")), normalized);
         QVERIFY(tip.contains(QStringLiteral("Дисперсия шума: по теории ")));
+        // A unit stays on the line of its number.
+        QCOMPARE(tip.count(QStringLiteral("\u00a0мВ²")), 2);
+        QVERIFY(!tip.contains(QStringLiteral(" мВ²")));
     }
 
     void spectrumView_data()
@@ -377,7 +380,7 @@ private slots:
         QCOMPARE(d->GetLimitXmax(), 100.0);
         QCOMPARE(d->GetXmax(), 100.0);
         QCOMPARE(d->GetKeeper(1)->GetSample(100), plan->Theory[100]);
-        QVERIFY(CaptionTip(*window).contains(QStringLiteral("по 8192 отсчётов")));
+        QVERIFY(CaptionTip(*window).contains(QStringLiteral("по 8192\u00a0отсчётов")));
     }
 
     // All generators off: the estimate is flat, so the view opens on the plan's limits rather
