@@ -10,10 +10,17 @@
 #include <QMenu>
 #include <QScreen>
 
+#include <algorithm>
+
 namespace {
 
-// Each independent window opened while others are shown steps down and right of the last.
+// Independent windows open in the lower right corner of the screen, clear of the window
+// "Задание" in the middle; each opened while others are shown steps up and left of the last.
 constexpr int CascadeStep = 30;
+constexpr int CornerMargin = 20;
+// The frame around the client area, before the window manager has told its own.
+constexpr int FrameWidth = 2;
+constexpr int FrameHeight = 26;
 
 } // namespace
 
@@ -53,8 +60,12 @@ void TDiagramIncrease::ShowIndependent()
                     ++others;
             if (const QScreen *screen = QGuiApplication::primaryScreen()) {
                 const QRect area = screen->availableGeometry();
+                const QPoint corner(area.right() + 1 - DesignWidth - FrameWidth - CornerMargin,
+                                    area.bottom() + 1 - DesignHeight - FrameHeight
+                                        - CornerMargin);
                 const QPoint step(CascadeStep * others, CascadeStep * others);
-                move(area.center() - QPoint(DesignWidth / 2, DesignHeight / 2) + step);
+                move(QPoint(std::max(area.left(), corner.x() - step.x()),
+                            std::max(area.top(), corner.y() - step.y())));
             }
         }
         m_shownIndependent = true;

@@ -25,6 +25,9 @@ constexpr TWord Words[] = {
     {"QAbstractFileIconProvider", "File", "Файл"},
     {"QPlatformTheme", "OK", "ОК"},
     {"QPlatformTheme", "&OK", "&ОК"},
+    // The button texts of the desktops' own themes.
+    {"QGnomeTheme", "&OK", "&ОК"},
+    {"QGnomeTheme", "OK", "ОК"},
 };
 
 class TSupplementTranslator : public QTranslator

@@ -71,6 +71,7 @@ TSaveChangesAnswer askSaveChanges(QWidget *owner, const QString &question)
         ->setText(QCoreApplication::translate("TSetupCommands", "Не сохранять"));
     box.setDefaultButton(QMessageBox::Save);
     box.setEscapeButton(QMessageBox::Cancel);
+    FitMessageBoxToTitle(box);
     // The box must be usable even under the hour-glass of a command in progress.
     const bool cursorSet = QApplication::overrideCursor() != nullptr;
     if (cursorSet)

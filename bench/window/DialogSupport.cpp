@@ -2,6 +2,7 @@
 
 #include "EditFloatUnit.h"
 #include "Messages.h"
+#include "WindowPlacement.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -21,10 +22,6 @@
 #include <limits>
 
 namespace {
-
-// The frame of a title bar besides the title: the window's icon, up to three buttons, and the
-// margins and gaps between them, as the common window managers' themes draw them.
-constexpr int TitleFrameReserve = 100;
 
 const QString NoBreakSpace = QStringLiteral("\u00a0");
 
@@ -80,13 +77,6 @@ QWidget *MainWindowFor(const QWidget *dialog)
             return widget;
     }
     return nullptr;
-}
-
-int TitleBarWidth(const QString &title)
-{
-    QFont font = QApplication::font();
-    font.setBold(true);
-    return QFontMetrics(font).horizontalAdvance(title) + TitleFrameReserve;
 }
 
 TFieldCommit CommitField(TEditFloat *field)

@@ -40,10 +40,6 @@ TControl *Place(TControl *control, const char *name, int left, int top, int widt
 // main window of the application; nullptr when there is none.
 QWidget *MainWindowFor(const QWidget *dialog);
 
-// The width a title bar needs to show title whole: the title in the bold variant of the
-// desktop's font, and the window frame's icon, buttons and margins.
-int TitleBarWidth(const QString &title);
-
 // How a commit corrected what the student typed into a field.
 enum TFieldCorrection { fcNone, fcUnreadable, fcBelowMin, fcAboveMax };
 

@@ -242,7 +242,8 @@ private slots:
         w.close();
     }
 
-    // Beside the bench: not modal, at its design size, the next window stepped away from it;
+    // Beside the bench: not modal, at its design size in the lower right corner of the screen,
+    // the next window stepped up and left of it;
     // "— устарело" and a greyed readout while its run is behind the bench; "Обновить" and F5
     // load it again. Shown modally again, it is maximized and F5 does nothing.
     void independentWindow()
@@ -261,6 +262,13 @@ private slots:
         QVERIFY(!w.isModal());
         QVERIFY(!w.isMaximized());
         QCOMPARE(w.size(), QSize(TDiagramIncrease::DesignWidth, TDiagramIncrease::DesignHeight));
+        // On a screen with room for it (the offscreen screen of this test may be smaller).
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        if (area.width() > 900 && area.height() > 700) {
+            QVERIFY(area.contains(w.frameGeometry()));
+            QVERIFY(w.frameGeometry().center().x() > area.center().x());
+            QVERIFY(w.frameGeometry().center().y() > area.center().y());
+        }
         QVERIFY(w.MenuRefresh->isVisible() && w.MenuRefresh->isEnabled());
         QTRY_VERIFY(!w.FirstShow);
 
@@ -281,7 +289,8 @@ private slots:
         TDiagramIncrease second;
         load(second);
         second.ShowIndependent();
-        QCOMPARE(second.pos(), w.pos() + QPoint(30, 30));
+        QCOMPARE(second.pos(),
+                 QPoint(std::max(area.left(), w.x() - 30), std::max(area.top(), w.y() - 30)));
         // Shown again while it is open: raised, where it is.
         const QPoint at = w.pos();
         w.ShowIndependent();

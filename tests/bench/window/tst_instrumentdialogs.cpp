@@ -10,6 +10,7 @@
 #include "UnitIPV.h"
 #include "UnitInd.h"
 #include "UnitTurn.h"
+#include "WindowPlacement.h"
 
 #include <QCheckBox>
 #include <QComboBox>
