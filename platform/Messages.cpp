@@ -30,8 +30,7 @@ void show(TMessageKind kind, const QString &text)
         return;
     }
     QWidget *parent = QApplication::activeWindow();
-    QMessageBox box(kind == TMessageKind::Error ? QMessageBox::Critical
-                                                : QMessageBox::NoIcon,
+    QMessageBox box(kind == TMessageKind::Error ? QMessageBox::Critical : QMessageBox::NoIcon,
                     boxTitle(), text, QMessageBox::Ok, parent);
     FitMessageBoxToTitle(box);
     // The box must be usable even while an hour-glass cursor is set for a running command.

@@ -45,7 +45,7 @@ QString TFormSetupProperties::Title() const
 
 QString TFormSetupProperties::Task() const
 {
-    return MemoTask->toPlainText();
+    return PlainTextOf(MemoTask);
 }
 
 void TFormSetupProperties::FormShow()

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
+#include <QTextDocument>
 
 #include <algorithm>
 #include <limits>
@@ -66,6 +67,16 @@ void SetFieldOn(QWidget *field, bool on)
 {
     field->setEnabled(on);
     SetFieldColour(field, on ? WindowColour() : MenuColour());
+}
+
+QString PlainTextOf(const QPlainTextEdit *memo)
+{
+    QString text = memo->document()->toRawText();
+    for (QChar &ch : text) {
+        if (ch == QChar::ParagraphSeparator || ch == QChar::LineSeparator)
+            ch = QLatin1Char('\n');
+    }
+    return text;
 }
 
 QWidget *MainWindowFor(const QWidget *dialog)
@@ -270,7 +281,7 @@ void TBenchDialog::keepControls()
         } else if (auto *line = qobject_cast<QLineEdit *>(w)) {
             state.Text = line->text();
         } else if (auto *memo = qobject_cast<QPlainTextEdit *>(w)) {
-            state.Text = memo->toPlainText();
+            state.Text = PlainTextOf(memo);
         } else if (auto *list = qobject_cast<QComboBox *>(w)) {
             state.Index = list->currentIndex();
         } else if (auto *button = qobject_cast<QAbstractButton *>(w);

@@ -11,6 +11,7 @@
 #include <functional>
 #include <vector>
 
+class QPlainTextEdit;
 class QPushButton;
 class QWidget;
 class TEditFloat;
@@ -26,6 +27,10 @@ QColor MenuColour();
 void SetFieldColour(QWidget *field, const QColor &colour);
 // Enables a field with the window colour, or disables it with the menu colour.
 void SetFieldOn(QWidget *field, bool on);
+
+// The text of a multi-line field exactly as written, no-break spaces included (which the
+// field's own plain text turns into spaces), lines separated by "\n".
+QString PlainTextOf(const QPlainTextEdit *memo);
 
 // Names a control and puts it at its place within its parent.
 template<class TControl>

@@ -8,8 +8,8 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QImage>
-#include <QMessageBox>
 #include <QLocale>
+#include <QMessageBox>
 #include <QTest>
 
 #include <clocale>
@@ -32,13 +32,13 @@ private slots:
 void PlatformMiscTest::recorderCollectsAndRestores()
 {
     QStringList outer;
-    const TMessageHook previous =
-        SetMessageHook([&outer](TMessageKind, const QString &t) { outer << t; });
+    const TMessageHook previous
+        = SetMessageHook([&outer](TMessageKind, const QString &t) { outer << t; });
     {
         TMessageRecorder recorder;
         ShowMessage(QStringLiteral("a"));
         ShowErrorBox(QStringLiteral("b"));
-        QCOMPARE(recorder.messages, (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+        QCOMPARE(recorder.messages, (QStringList {QStringLiteral("a"), QStringLiteral("b")}));
         QCOMPARE(recorder.errors, QStringList(QStringLiteral("b")));
         recorder.clear();
         QVERIFY(recorder.messages.isEmpty());

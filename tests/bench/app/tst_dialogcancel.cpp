@@ -16,6 +16,7 @@
 #include "SetupFile.h"
 #include "UnitCorrelation.h"
 #include "UnitSeries.h"
+#include "UnitSetupProperties.h"
 #include "UnitSpectrum.h"
 #include "Views.h"
 
@@ -156,6 +157,18 @@ class TestDialogCancel : public QObject
                 const TSpectrumSettings s = dialog->Settings();
                 return QStringLiteral("%1 %2").arg(s.SegmentLength).arg(int(s.Scale));
             };
+        } else if (name == QLatin1String("properties")) {
+            TSetupCommands *setups = SetupCommandsOf(*form);
+            setups->SetTitleAndTask("Вариант 3", "Измерьте СКО.");
+            if (!setups->FormProperties)
+                setups->FormProperties = new TFormSetupProperties(form);
+            r.Dialog = setups->FormProperties;
+            r.Open = [&commands] { commands.Action(QStringLiteral("MenuProperties"))->trigger(); };
+            r.Held = [this] {
+                return QString::fromStdString(form->Controller().SetupTitle() + "|"
+                                              + form->Controller().SetupTask())
+                    + QLatin1Char('|') + form->windowTitle();
+            };
         } else if (name == QLatin1String("series")) {
             TFormSeries *dialog = &SeriesDialog(*form);
             r.Dialog = dialog;
@@ -204,7 +217,7 @@ private slots:
     {
         QTest::addColumn<QString>("dialog");
         QTest::addColumn<QString>("how");
-        for (const char *dialog : {"histogram", "correlation", "spectrum", "series"})
+        for (const char *dialog : {"histogram", "correlation", "spectrum", "series", "properties"})
             for (const char *how : {"button", "close box", "escape"})
                 QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(dialog, how)))
                     << QString::fromLatin1(dialog) << QString::fromLatin1(how);
@@ -217,6 +230,7 @@ private slots:
         const TRow r = row(dialog);
         QVERIFY(r.Dialog);
         TSetupCommands *setups = SetupCommandsOf(*form);
+        form->Controller().MarkSetupSaved();
         const QByteArray savedBefore = SetupJson(setups->CurrentSetup());
         const QString heldBefore = r.Held();
         TMessageRecorder messages;
