@@ -8,8 +8,9 @@
 #   - a plot window restored from maximized shows its whole plot (its white net lies inside
 #     the window, the x axis below it);
 #   - the digit 0 in "Генераторы" opens Г10, Escape closes a dialog that has only "Готово";
-#   - with independent plot windows, F7 and Ctrl+S work from the window "Задание", and Ctrl+S
-#     in a plot window saves the plot (its own key), not the setup.
+#   - with independent plot windows, F7 and Ctrl+S work from the window "Задание", Ctrl+S in a
+#     plot window saves the plot (its own key), not the setup; a new run marks the plot window
+#     "— устарело", and F5 in it draws it again.
 # Each check reports itself; the script fails when any does. Screenshots stay in the folder.
 # Usage: x11_interaction.sh <signalbench executable> <examples folder> <output folder>
 set -u
@@ -92,6 +93,17 @@ toggle_maximized() {
     top=$(xprop -id "$1" _NET_FRAME_EXTENTS | awk -F'[=,]' '{ print $4 + 0 }')
     xdotool mousemove $((x + w / 2)) $((y - top / 2)) click --repeat 2 --delay 80 1
     sleep 1.5
+}
+
+# A click on the title bar: the window takes the focus.
+click_title() {
+    local x y w top
+    x=$(xwininfo -id "$1" | awk '/Absolute upper-left X/ { print $4 }')
+    y=$(xwininfo -id "$1" | awk '/Absolute upper-left Y/ { print $4 }')
+    w=$(xwininfo -id "$1" | awk '/Width:/ { print $2 }')
+    top=$(xprop -id "$1" _NET_FRAME_EXTENTS | awk -F'[=,]' '{ print $4 + 0 }')
+    xdotool mousemove $((x + w / 2)) $((y - top / 2)) click 1
+    sleep 0.5
 }
 
 # Bounding box "w h x y" of the dark pixels (the schematic's lines) in a region of an image.
@@ -247,6 +259,17 @@ if wait_windows "Задание" 1 10; then
         sleep 1
         [ -s "$work/Диаграмма.bmp" ]
         check "Ctrl+S in the plot window saves the plot" $?
+        # A run of the bench leaves the plot behind; F5 in the plot window draws it again.
+        xdotool mousemove 600 1070 click 1
+        sleep 0.3
+        xdotool key F5
+        wait_windows "Осциллограф — устарело" 1 5
+        check "a new run marks the plot window \"— устарело\"" $?
+        import -window root "$out/stale.png"
+        click_title "$plot"
+        xdotool key F5
+        wait_windows "Осциллограф" 1 5
+        check "F5 in the plot window redraws it from the bench" $?
     fi
     xdotool windowactivate --sync "$task" 2>/dev/null
     before=$(xdotool search --onlyvisible --name . 2>/dev/null | wc -l)
