@@ -189,6 +189,25 @@ private slots:
             QVERIFY(!window->IsStale());
             QCOMPARE(window->windowTitle().contains(QStringLiteral("устарело")), false);
         }
+        // Each window's commands work on that window.
+        QWidget *asked = nullptr;
+        const TSaveDialogHook previousSave
+            = SetSaveDialogHook([&asked](QWidget *owner, const QString &) {
+                  asked = owner;
+                  return std::optional<QString>();
+              });
+        for (TDiagramIncrease *window : {histogram, oscilloscope, correlogram}) {
+            asked = nullptr;
+            window->MenuBmp->trigger();
+            QVERIFY(asked);
+            QCOMPARE(asked->window(), window);
+        }
+        SetSaveDialogHook(previousSave);
+        const bool measuring = histogram->Diagram1->GetShowFeeler();
+        oscilloscope->MenuMeasure->trigger();
+        QCOMPARE(histogram->Diagram1->GetShowFeeler(), measuring);
+        QCOMPARE(oscilloscope->Diagram1->GetShowFeeler(), !measuring);
+
         const int run = form->RunCount();
 
         // A new run leaves all three behind; the oscilloscope keeps its own samples.
