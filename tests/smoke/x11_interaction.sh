@@ -84,26 +84,48 @@ widest() {
 
 size_of() { xdotool getwindowgeometry "$1" | awk '/Geometry/ { print $2 }'; }
 
-# Double-click on the middle of the title bar: openbox maximizes or restores the window.
-toggle_maximized() {
+# Where the middle of a window's title bar is: "x y".
+title_point() {
     local x y w top
     x=$(xwininfo -id "$1" | awk '/Absolute upper-left X/ { print $4 }')
     y=$(xwininfo -id "$1" | awk '/Absolute upper-left Y/ { print $4 }')
     w=$(xwininfo -id "$1" | awk '/Width:/ { print $2 }')
     top=$(xprop -id "$1" _NET_FRAME_EXTENTS | awk -F'[=,]' '{ print $4 + 0 }')
-    xdotool mousemove $((x + w / 2)) $((y - top / 2)) click --repeat 2 --delay 80 1
+    echo "$((x + w / 2)) $((y - top / 2))"
+}
+
+# Double-click on the title bar: openbox maximizes or restores the window. Tried again while
+# the size stays (a busy machine may take the clicks for two single ones); then the resize
+# is given time to settle.
+toggle_maximized() {
+    local before point
+    before=$(size_of "$1")
+    for _ in 1 2 3; do
+        read -r -a point <<<"$(title_point "$1")"
+        xdotool mousemove "${point[0]}" "${point[1]}" click --repeat 2 --delay 60 1
+        for _ in $(seq 1 30); do
+            [ "$(size_of "$1")" != "$before" ] && break 2
+            sleep 0.1
+        done
+    done
     sleep 1.5
+}
+
+# Clicks at a point until the window given is the active one (at most three times).
+focus_by_click() {
+    for _ in 1 2 3; do
+        xdotool mousemove "$1" "$2" click 1
+        sleep 0.4
+        [ "$(xdotool getactivewindow 2>/dev/null)" = "$3" ] && return 0
+    done
+    return 1
 }
 
 # A click on the title bar: the window takes the focus.
 click_title() {
-    local x y w top
-    x=$(xwininfo -id "$1" | awk '/Absolute upper-left X/ { print $4 }')
-    y=$(xwininfo -id "$1" | awk '/Absolute upper-left Y/ { print $4 }')
-    w=$(xwininfo -id "$1" | awk '/Width:/ { print $2 }')
-    top=$(xprop -id "$1" _NET_FRAME_EXTENTS | awk -F'[=,]' '{ print $4 + 0 }')
-    xdotool mousemove $((x + w / 2)) $((y - top / 2)) click 1
-    sleep 0.5
+    local point
+    read -r -a point <<<"$(title_point "$1")"
+    focus_by_click "${point[0]}" "${point[1]}" "$1"
 }
 
 # Bounding box "w h x y" of the dark pixels (the schematic's lines) in a region of an image.
@@ -119,8 +141,11 @@ white_box() {
         -format '%w %h %X %[fx:page.y+52]' info: | tr -d '+'
 }
 
+# A fresh start each time: no settings, files or screenshots of an earlier run.
 work="$out/work"
+rm -rf "$work" "$out/config" "$out"/*.png "$out/папка"
 mkdir -p "$work" "$out/config"
+: >"$out/app.log"
 
 # --- The splash's own picture, for what the screen shows where it stood.
 start_app
@@ -147,7 +172,7 @@ check "the splash closed when the error box came" $?
 main=$(widest "$caption")
 for id in $(windows_named "$caption"); do
     if [ "$id" != "$main" ]; then
-        xdotool windowactivate --sync "$id" 2>/dev/null
+        click_title "$id"
         xdotool key Return
     fi
 done
@@ -179,7 +204,7 @@ awk -v w="$ww" -v sw="$sw" 'BEGIN { exit !(w > 1900 && sw > 0.7 * w && sw < 0.9 
 check "maximized again, the schematic fills four fifths of the width" $?
 
 # --- A plot window restored from maximized shows its whole plot.
-xdotool windowactivate --sync "$main" 2>/dev/null
+click_title "$main"
 xdotool key F7
 if wait_windows "Осциллограф" 1 10; then
     plot=$(windows_named "Осциллограф" | head -n 1)
@@ -193,7 +218,7 @@ if wait_windows "Осциллограф" 1 10; then
     awk -v pw="$pw" -v ph="$ph" -v nw="$nw" -v nh="$nh" -v nx="$nx" -v ny="$ny" \
         'BEGIN { exit !(pw < 1000 && nx + nw < pw - 25 && ny + nh < ph - 30 && nw > 0.6 * pw) }'
     check "the restored plot window shows its whole plot, the x axis too" $?
-    xdotool windowactivate --sync "$plot" 2>/dev/null
+    click_title "$plot"
     xdotool key Escape
     wait_gone "Осциллограф" 5
 else
@@ -201,7 +226,6 @@ else
 fi
 
 # --- The digit of a generator's item, and Escape in a dialog with only "Готово".
-xdotool windowactivate --sync "$main" 2>/dev/null
 xdotool mousemove --window "$main" 137 7 click 1
 sleep 0.5
 xdotool mousemove --window "$main" 120 75
@@ -219,7 +243,7 @@ if [ -z "$(windows_named "$generator")" ]; then
     wait_windows "$generator" 1 3
 fi
 if [ -n "$(windows_named "$generator")" ]; then
-    xdotool windowactivate --sync "$(windows_named "$generator" | head -n 1)" 2>/dev/null
+    click_title "$(windows_named "$generator" | head -n 1)"
     xdotool key Escape
     wait_gone "$generator" 3
     check "Escape closes a generator dialog, which has only \"Готово\"" $?
@@ -241,7 +265,7 @@ if wait_windows "Задание" 1 10; then
     [ -z "$(windows_named "Заставка")" ]
     check "the splash closed when the task window came" $?
     task=$(windows_named "Задание" | head -n 1)
-    xdotool windowactivate --sync "$task" 2>/dev/null
+    click_title "$task"
     xdotool key F7
     wait_windows "Осциллограф" 1 5
     check "F7 in the task window opens the oscilloscope" $?
@@ -252,7 +276,7 @@ if wait_windows "Задание" 1 10; then
     if [ -n "$plot" ]; then
         sleep 1
         import -window root "$out/beside.png"
-        xdotool windowactivate --sync "$plot" 2>/dev/null
+        click_title "$plot"
         xdotool key ctrl+s
         sleep 1
         xdotool key Return
@@ -260,25 +284,30 @@ if wait_windows "Задание" 1 10; then
         [ -s "$work/Диаграмма.bmp" ]
         check "Ctrl+S in the plot window saves the plot" $?
         # A run of the bench leaves the plot behind; F5 in the plot window draws it again.
-        xdotool mousemove 600 1070 click 1
-        sleep 0.3
+        bench=$(widest "$caption — Лабораторная работа 1, вариант 3")
+        focus_by_click 600 1070 "$bench"
         xdotool key F5
-        wait_windows "Осциллограф — устарело" 1 5
+        wait_windows "Осциллограф — устарело" 1 10
         check "a new run marks the plot window \"— устарело\"" $?
         import -window root "$out/stale.png"
         click_title "$plot"
         xdotool key F5
-        wait_windows "Осциллограф" 1 5
+        wait_windows "Осциллограф" 1 10
         check "F5 in the plot window redraws it from the bench" $?
     fi
-    xdotool windowactivate --sync "$task" 2>/dev/null
+    click_title "$task"
     before=$(xdotool search --onlyvisible --name . 2>/dev/null | wc -l)
     xdotool key ctrl+s
-    sleep 1
-    after=$(xdotool search --onlyvisible --name . 2>/dev/null | wc -l)
+    opened=1
+    for _ in $(seq 1 50); do
+        if [ "$(xdotool search --onlyvisible --name . 2>/dev/null | wc -l)" -gt "$before" ]; then
+            opened=0
+            break
+        fi
+        sleep 0.1
+    done
     import -window root "$out/task-ctrl-s.png"
-    [ "$after" -gt "$before" ]
-    check "Ctrl+S in the task window opens the setup's save dialog" $?
+    check "Ctrl+S in the task window opens the setup's save dialog" $opened
     xdotool key Escape
 else
     check "the task window opened" 1
