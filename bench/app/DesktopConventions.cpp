@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QKeySequence>
+#include <QMenu>
 #include <QSessionManager>
 
 #include <set>
@@ -47,6 +48,17 @@ const QList<TWindowKeys> &windowKeys()
         {"MenuExit", "SpeedButton4", {QKeySequence(Qt::CTRL | Qt::Key_Q)}},
     };
     return keys;
+}
+
+// The window an action belongs to: the nearest window among its owners, menus left out.
+const QWidget *windowOf(const QObject *object)
+{
+    for (const QObject *owner = object; owner; owner = owner->parent()) {
+        const auto *widget = qobject_cast<const QWidget *>(owner);
+        if (widget && widget->isWindow() && !qobject_cast<const QMenu *>(widget))
+            return widget;
+    }
+    return nullptr;
 }
 
 // Gives every window of the program that is shown not modally the main window's shared
@@ -88,7 +100,8 @@ private:
         QList<QAction *> own = window.findChildren<QAction *>();
         own += window.actions();
         for (const QAction *action : own) {
-            if (shared.contains(action))
+            // A window inside it (a series' plot window in its results) has keys of its own.
+            if (shared.contains(action) || windowOf(action) != &window)
                 continue;
             for (const QKeySequence &key : action->shortcuts())
                 ownKeys.insert(key.toString(QKeySequence::PortableText));

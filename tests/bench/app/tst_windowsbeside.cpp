@@ -16,6 +16,8 @@
 #include "Messages.h"
 #include "RecentSetups.h"
 #include "SecondOrderViews.h"
+#include "SeriesCommand.h"
+#include "SeriesResults.h"
 #include "SetupCommands.h"
 #include "UnitCorrelation.h"
 #include "UnitSetupProperties.h"
@@ -275,6 +277,8 @@ private slots:
         for (const auto &k : keys) {
             QTest::newRow(qPrintable(QStringLiteral("task window, %1").arg(k.name)))
                 << "task" << k.key << k.modifiers << QString::fromLatin1(k.task);
+            QTest::newRow(qPrintable(QStringLiteral("series results, %1").arg(k.name)))
+                << "series" << k.key << k.modifiers << QString::fromLatin1(k.task);
             QTest::newRow(qPrintable(QStringLiteral("plot window, %1").arg(k.name)))
                 << "plot" << k.key << k.modifiers << QString::fromLatin1(k.plot);
             QTest::newRow(qPrintable(QStringLiteral("modal plot window, %1").arg(k.name)))
@@ -330,6 +334,13 @@ private slots:
         int refreshed = 0;
         if (window == QLatin1String("task")) {
             target = showTask();
+        } else if (window == QLatin1String("series")) {
+            // Its plot window inside it has keys of its own, which are not the results'.
+            SetPlotWindowsIndependent(true);
+            TFormSeriesResults &results = SeriesResultsWindow(*form);
+            ShowSeriesResults(results);
+            QVERIFY(results.isVisible() && !results.isModal());
+            target = &results;
         } else {
             SetPlotWindowsIndependent(window == QLatin1String("plot"));
             SetViewModalHook({});
