@@ -61,8 +61,7 @@ void TDiagramIncrease::ShowIndependent()
             if (const QScreen *screen = QGuiApplication::primaryScreen()) {
                 const QRect area = screen->availableGeometry();
                 const QPoint corner(area.right() + 1 - DesignWidth - FrameWidth - CornerMargin,
-                                    area.bottom() + 1 - DesignHeight - FrameHeight
-                                        - CornerMargin);
+                                    area.bottom() + 1 - DesignHeight - FrameHeight - CornerMargin);
                 const QPoint step(CascadeStep * others, CascadeStep * others);
                 move(QPoint(std::max(area.left(), corner.x() - step.x()),
                             std::max(area.top(), corner.y() - step.y())));

@@ -28,8 +28,7 @@ TSetupDialogHook SetSetupDialogHook(TSetupDialogHook hook);
 // The answers to "Сохранить изменения в установке «…»?".
 enum class TSaveChangesAnswer { Save, Discard, Cancel };
 // The question box. Tests answer it through this hook (an empty hook restores the box).
-using TSaveChangesHook
-    = std::function<TSaveChangesAnswer(QWidget *owner, const QString &question)>;
+using TSaveChangesHook = std::function<TSaveChangesAnswer(QWidget *owner, const QString &question)>;
 TSaveChangesHook SetSaveChangesHook(TSaveChangesHook hook);
 // The question for a setup saved to (or proposed as) the file named name.
 QString SaveChangesQuestion(const QString &name);

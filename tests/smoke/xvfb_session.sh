@@ -23,7 +23,8 @@ cleanup() {
 trap cleanup EXIT
 
 # Let the server pick a free display number and tell it through a pipe.
-exec 3< <(Xvfb -displayfd 1 -screen 0 "${xvfb_screen:-1366x768x24}" -nolisten tcp 2>"$out/xvfb.log" & echo "pid $!")
+screen=${xvfb_screen:-1366x768x24}
+exec 3< <(Xvfb -displayfd 1 -screen 0 "$screen" -nolisten tcp 2>"$out/xvfb.log" & echo "pid $!")
 read -r -t 10 line <&3 || { echo "FAIL: Xvfb did not start"; exit 1; }
 xvfb_pid=${line#pid }
 read -r -t 10 display_number <&3 || { echo "FAIL: Xvfb reported no display"; exit 1; }

@@ -217,14 +217,15 @@ private slots:
         QTest::addColumn<int>("length");
         QTest::addColumn<QStringList>("messages");
         QTest::newRow("a power of two") << "1024" << 1024 << QStringList();
-        QTest::newRow("between, nearer the lower") << "5000" << 4096 << QStringList {notAPower("4096")};
-        QTest::newRow("between, nearer the upper") << "6000" << 8192 << QStringList {notAPower("8192")};
+        QTest::newRow("between, nearer the lower")
+            << "5000" << 4096 << QStringList {notAPower("4096")};
+        QTest::newRow("between, nearer the upper")
+            << "6000" << 8192 << QStringList {notAPower("8192")};
         QTest::newRow("a fraction") << "512,5" << 512 << QStringList {notAPower("512")};
         QTest::newRow("under the least") << "100" << 256 << QStringList {belowMin("256", "256")};
-        QTest::newRow("over the most") << "99999" << 16384
-                                         << QStringList {aboveMax("16384", "16384")};
-        QTest::newRow("nothing") << "" << 8192
-                                 << QStringList {unreadable("256", "16384", "8192")};
+        QTest::newRow("over the most")
+            << "99999" << 16384 << QStringList {aboveMax("16384", "16384")};
+        QTest::newRow("nothing") << "" << 8192 << QStringList {unreadable("256", "16384", "8192")};
     }
 
     void spectrumSegmentLength()

@@ -130,7 +130,8 @@ void TestInstrumentDialogs::forms()
     // press; a dialog with "Отмена" has none.
     for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
         QVERIFY2(!button->autoDefault(), qPrintable(button->text()));
-        QCOMPARE(button->isDefault(), !closeBox && button->objectName() == QLatin1String("Button1"));
+        QCOMPARE(button->isDefault(),
+                 !closeBox && button->objectName() == QLatin1String("Button1"));
     }
 
     // Escape leaves every dialog: one with a close box as "Отмена" does, the others as
@@ -263,18 +264,18 @@ void TestInstrumentDialogs::layout_data()
     QTest::newRow("turn EditSeed") << "FormTurn"
                                    << "EditSeed"
                                    << "GroupBoxSeed" << QRect(26, 64, 129, 21) << "0";
-    QTest::newRow("turn GroupBoxPlots") << "FormTurn"
-                                        << "GroupBoxPlots"
-                                        << "FormTurn" << QRect(8, 256, 235, 45)
-                                        << " Окна графиков ";
-    QTest::newRow("turn RadioButtonModal") << "FormTurn"
-                                           << "RadioButtonModal"
-                                           << "GroupBoxPlots" << QRect(8, 20, 105, 17)
-                                           << "модальные";
-    QTest::newRow("turn RadioButtonIndependent") << "FormTurn"
-                                                 << "RadioButtonIndependent"
-                                                 << "GroupBoxPlots" << QRect(118, 20, 109, 17)
-                                                 << "независимые";
+    QTest::newRow("turn GroupBoxPlots")
+        << "FormTurn"
+        << "GroupBoxPlots"
+        << "FormTurn" << QRect(8, 256, 235, 45) << " Окна графиков ";
+    QTest::newRow("turn RadioButtonModal")
+        << "FormTurn"
+        << "RadioButtonModal"
+        << "GroupBoxPlots" << QRect(8, 20, 105, 17) << "модальные";
+    QTest::newRow("turn RadioButtonIndependent")
+        << "FormTurn"
+        << "RadioButtonIndependent"
+        << "GroupBoxPlots" << QRect(118, 20, 109, 17) << "независимые";
 }
 
 void TestInstrumentDialogs::layout()
