@@ -4,6 +4,7 @@
 #include "SaveFile.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QImage>
 
@@ -42,7 +43,8 @@ std::optional<QString> RunBmpSaveDialog(QWidget *owner, const QString &initialNa
         QFileDialog dialog(owner);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setNameFilter(QStringLiteral("Bitmaps (*.bmp)"));
+        dialog.setNameFilter(
+            QCoreApplication::translate("RunBmpSaveDialog", "Рисунки BMP (*.bmp)"));
         dialog.setDefaultSuffix(QStringLiteral("bmp"));
         dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
         dialog.selectFile(initialName);

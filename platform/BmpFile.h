@@ -13,7 +13,7 @@ class QWidget;
 using TSaveDialogHook =
     std::function<std::optional<QString>(QWidget *owner, const QString &initialName)>;
 
-// Runs the modal save dialog ("Bitmaps (*.bmp)", default suffix "bmp", asking before it
+// Runs the modal save dialog ("Рисунки BMP (*.bmp)", default suffix "bmp", asking before it
 // replaces a file); the chosen full path, or nothing when the student cancels.
 std::optional<QString> RunBmpSaveDialog(QWidget *owner, const QString &initialName);
 

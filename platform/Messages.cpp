@@ -1,7 +1,11 @@
 #include "Messages.h"
 
+#include "WindowPlacement.h"
+
 #include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 #include <utility>
 
@@ -26,9 +30,9 @@ void show(TMessageKind kind, const QString &text)
         return;
     }
     QWidget *parent = QApplication::activeWindow();
-    QMessageBox box(kind == TMessageKind::Error ? QMessageBox::Critical
-                                                : QMessageBox::NoIcon,
+    QMessageBox box(kind == TMessageKind::Error ? QMessageBox::Critical : QMessageBox::NoIcon,
                     boxTitle(), text, QMessageBox::Ok, parent);
+    FitMessageBoxToTitle(box);
     // The box must be usable even while an hour-glass cursor is set for a running command.
     const bool cursorSet = QApplication::overrideCursor() != nullptr;
     if (cursorSet)
@@ -53,6 +57,19 @@ void ShowErrorBox(const QString &text)
 void SetMessageBoxTitle(const QString &title)
 {
     boxTitle() = title;
+}
+
+// The box sizes itself to its text and buttons; a row of its own below them holds it open to
+// the title's width.
+void FitMessageBoxToTitle(QMessageBox &box)
+{
+    auto *grid = qobject_cast<QGridLayout *>(box.layout());
+    if (!grid || box.windowTitle().isEmpty())
+        return;
+    const int margins = grid->contentsMargins().left() + grid->contentsMargins().right();
+    const int width = TitleBarWidth(box.windowTitle()) - margins;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
 }
 
 TMessageHook SetMessageHook(TMessageHook h)

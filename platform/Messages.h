@@ -7,6 +7,8 @@
 
 #include <functional>
 
+class QMessageBox;
+
 enum class TMessageKind { Message, Error };
 
 using TMessageHook = std::function<void(TMessageKind kind, const QString &text)>;
@@ -18,6 +20,9 @@ void ShowErrorBox(const QString &text);
 
 // The title of every box (the program's name); empty until the program sets it.
 void SetMessageBoxTitle(const QString &title);
+
+// Makes a message box at least as wide as the window manager needs to show its whole title.
+void FitMessageBoxToTitle(QMessageBox &box);
 
 // Installs a hook that receives every message instead of a box; returns the previous one.
 // An empty hook restores the real boxes.

@@ -46,13 +46,24 @@ QChar key(QChar ch)
     return ch.toLower();
 }
 
-// Candidate positions: the letters and digits that begin a word, then the others.
+// Candidate positions: the digits of the first number in the text (an item numbered "Г10"
+// or "2 файл" is reached by its own number), then the letters and digits that begin a word,
+// then the others.
 std::vector<qsizetype> candidates(const QString &text, const TScan &s)
 {
-    std::vector<qsizetype> first, rest;
+    std::vector<qsizetype> number, first, rest;
     bool wordStart = true;
+    bool numberDone = false;
     for (const qsizetype at : s.shown) {
         const QChar ch = text[at];
+        const bool digit = ch.isDigit();
+        if (!numberDone && !number.empty() && !digit)
+            numberDone = true;
+        if (digit && !numberDone) {
+            number.push_back(at);
+            wordStart = false;
+            continue;
+        }
         if (!ch.isLetterOrNumber()) {
             wordStart = true;
             continue;
@@ -60,8 +71,9 @@ std::vector<qsizetype> candidates(const QString &text, const TScan &s)
         (wordStart ? first : rest).push_back(at);
         wordStart = false;
     }
-    first.insert(first.end(), rest.begin(), rest.end());
-    return first;
+    number.insert(number.end(), first.begin(), first.end());
+    number.insert(number.end(), rest.begin(), rest.end());
+    return number;
 }
 
 class TMnemonicKeeper : public QObject

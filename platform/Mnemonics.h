@@ -18,7 +18,9 @@ QString WithoutMnemonic(const QString &text);
 QChar MnemonicOf(const QString &text);
 
 // Gives the items of one menu (or the titles of one menu bar) unique mnemonics: first the
-// letters that start a word, then any other letter or digit, in the order of the items.
+// digits of the first number in its text (its own number: "Г10" takes "0" once "1" is taken),
+// then the letters that start a word, then any other letter or digit, in the order of the
+// items.
 void AssignMnemonics(const QList<QAction *> &items);
 
 // The titles of window's menu bars and the items of every menu it owns, submenus included;

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFont>
+#include <QFontMetrics>
 #include <QMainWindow>
 #include <QMargins>
 #include <QPointer>
@@ -13,6 +15,10 @@
 #include <algorithm>
 
 namespace {
+
+// The frame of a title bar besides the title: the window's icon, up to three buttons, and the
+// margins and gaps between them.
+constexpr int TitleFrameReserve = 110;
 
 constexpr Qt::WindowStates NotNormal
     = Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen;
@@ -113,4 +119,11 @@ void RestoreMinimizedWindowsOnActivation()
                          if (state == Qt::ApplicationActive)
                              RestoreMinimizedWindows();
                      });
+}
+
+int TitleBarWidth(const QString &title)
+{
+    QFont font = QApplication::font();
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(title) + TitleFrameReserve;
 }

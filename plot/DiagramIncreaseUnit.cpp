@@ -270,6 +270,8 @@ TDiagramIncrease::TDiagramIncrease(QWidget *parent)
             LayoutFirstShow();
     });
     AddDiagramExport(*this);
+    createFollowing();
+    createIndependentCommands();
 }
 
 TDiagramIncrease::~TDiagramIncrease()
@@ -451,6 +453,7 @@ void TDiagramIncrease::applyDiagramSettings()
 
 int TDiagramIncrease::ShowModal()
 {
+    prepareModal();
     return exec();
 }
 
@@ -473,7 +476,9 @@ void TDiagramIncrease::keyPressEvent(QKeyEvent *event)
 void TDiagramIncrease::FormShow()
 {
     ClearReadout();
-    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
+    // A modal window is maximized at every showing; an independent one keeps its place.
+    if (!m_independent)
+        setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
     if (FirstShow && !m_layoutPending) {
         m_layoutPending = true;
         // Painted once the layout has given the plot its size.
@@ -485,6 +490,7 @@ void TDiagramIncrease::FormShow()
 
 bool TDiagramIncrease::eventFilter(QObject *watched, QEvent *event)
 {
+    followResize(watched, event);
     // The maximized size arrives from the window system after the showing; the layout is made
     // for it, once. Resizes of the viewport alone (its scroll bars) do not count.
     if (m_layoutPending && watched == ScrollBox1->viewport() && event->type() == QEvent::Resize
@@ -500,24 +506,7 @@ void TDiagramIncrease::LayoutFirstShow()
 {
     m_layoutPending = false;
     m_layoutFallback.stop();
-
-    const QSize client = ScrollBox1->viewport()->size();
-    m_scrollContent->resize(client);
-    QRect g(QPoint(0, 0), client);
-    g.translate(0, 5);
-    g.setHeight(g.height() - (UpDown3->height() + 10));
-    g.setWidth(g.width() - (UpDown1->width() + 20));
-    g.moveLeft(UpDown1->width() + 5);
-    // The redraw of the resize settles the layout and precisions; the one after it paints.
-    Diagram1->setGeometry(g);
-    Diagram1->DeferPainting(false);
-    Diagram1->ShowDiagram();
-
-    const int left = Diagram1->x(), top = Diagram1->y();
-    UpDown1->move(5, top + Diagram1->Get_yb_net());
-    UpDown2->move(5, top + Diagram1->Get_ye_net() - UpDown2->height());
-    UpDown3->move(left + Diagram1->Get_xb_net(), top + Diagram1->height());
-    UpDown4->move(left + Diagram1->Get_xe_net() - UpDown4->width(), UpDown3->y());
+    LayoutPlot();
     FirstShow = false;
     emit FirstShowLaidOut();
 }

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QTimer>
 
+#include <functional>
+
 class QAction;
 class QLabel;
 class QMenuBar;
@@ -108,9 +110,33 @@ public:
     // shown again.
     void ClearReadout();
 
+    // The plot fills the scroll box less the room of the steppers, which sit at the net's
+    // corners; painted once at the new size. Run at the first showing and again after every
+    // resize of the window has settled.
+    void LayoutPlot();
+
+    // Shown beside the bench and the other windows instead of modally: at its design size the
+    // first time, then as the student left it; raised and activated when shown already.
+    void ShowIndependent();
+    // Whether the window is shown, or was last shown, that way.
+    bool IsIndependent() const { return m_independent; }
+    // The bench changed after the run the plot shows: "— устарело" in the caption and the
+    // readout greyed, until the plot is loaded again.
+    void SetStale(bool stale);
+    bool IsStale() const { return m_stale; }
+    // The caption without the mark of a stale plot.
+    QString Caption() const { return m_stale ? m_freshCaption : windowTitle(); }
+    // "Обновить" (F5) of an independent window loads the plot again from the bench; shown in
+    // its "Файл" menu while the window is independent and a refresh is set.
+    void SetRefresh(std::function<void()> refresh);
+    void MenuRefreshClick();
+    QAction *MenuRefresh = nullptr;
+
 signals:
     // The first-show layout is done.
     void FirstShowLaidOut();
+    // The plot was laid out again for a new window size.
+    void PlotLaidOut();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -132,4 +158,19 @@ private:
     bool m_layoutPending = false;
     QSize m_sizeAtShow;
     QTimer m_layoutFallback;
+
+    // Following the window's size: a resize restarts the timer; its end lays the plot out.
+    void createFollowing();
+    void followResize(QObject *watched, QEvent *event);
+    void createIndependentCommands();
+    void prepareModal();
+    void showRefreshItem();
+    QAction *m_refreshSeparator = nullptr;
+    QTimer m_resizeSettled;
+    QSize m_laidOutFor;
+    bool m_independent = false;
+    bool m_shownIndependent = false; // at least once: the geometry is the student's since
+    bool m_stale = false;
+    QString m_freshCaption;
+    std::function<void()> m_refresh;
 };

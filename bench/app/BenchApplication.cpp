@@ -1,6 +1,7 @@
 #include "BenchApplication.h"
 
 #include "Messages.h"
+#include "RussianWords.h"
 #include "Trace.h"
 
 #include <QLibraryInfo>
@@ -90,13 +91,15 @@ bool TBenchApplication::Guarded(const std::function<bool()> &deliver)
 bool TBenchApplication::LoadRussianTranslations()
 {
     auto *translator = new QTranslator(QCoreApplication::instance());
-    if (!translator->load(QStringLiteral("qtbase_ru"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    const bool loaded = translator->load(QStringLiteral("qtbase_ru"),
+                                         QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    if (loaded)
+        QCoreApplication::installTranslator(translator);
+    else
         delete translator;
-        return false;
-    }
-    QCoreApplication::installTranslator(translator);
-    return true;
+    // After the toolkit's, so that it is asked first for what that file leaves in English.
+    InstallRussianSupplement();
+    return loaded;
 }
 
 bool TBenchApplication::QuitOnTerminationSignals()

@@ -19,8 +19,9 @@ public:
     // Runs deliver; an exception it throws is shown in the error box and false returned.
     static bool Guarded(const std::function<bool()> &deliver);
 
-    // Installs Qt's Russian translations, so the standard dialogs and buttons speak Russian.
-    // False when they are not installed on this system.
+    // Installs Qt's Russian translations, so the standard dialogs and buttons speak Russian,
+    // and the program's supplement to them (RussianWords.h). False when the toolkit's are not
+    // installed on this system.
     static bool LoadRussianTranslations();
 
     // SIGTERM, SIGINT and SIGHUP end the message loop normally, as closing the main window

@@ -73,8 +73,8 @@ void TBenchController::RunBench()
     m_ipvText = formattedIpv();
     m_stale = false;
     m_unsaved = true;
-    m_lastRun = TRunRecord {m_lastRun.Number + 1, seed,           startSeed,
-                            drawsBefore,          m_bench.RmsValue, m_bench.PdfAtLevel};
+    m_lastRun = TRunRecord {m_lastRun.Number + 1, seed, startSeed, drawsBefore, m_bench.RmsValue,
+                            m_bench.PdfAtLevel};
     emit readingsChanged();
     emit runCompleted();
 }
@@ -124,7 +124,38 @@ void TBenchController::SetSetupTexts(const std::string &title, const std::string
     emit setupChanged();
 }
 
+bool TBenchController::HasUnsavedChanges() const
+{
+    if (!m_content)
+        return m_unsaved;
+    TSetup now = m_content();
+    // Stale readings are no readings to lose: what the file holds of its run stays true.
+    if (!now.Results)
+        now.Results = m_savedContent.Results;
+    return now != m_savedContent;
+}
+
+void TBenchController::SetSetupContent(std::function<TSetup()> content)
+{
+    m_content = std::move(content);
+    MarkSetupSaved();
+}
+
 void TBenchController::MarkSetupSaved()
 {
     m_unsaved = false;
+    if (m_content)
+        m_savedContent = m_content();
+}
+
+void TBenchController::SetLeaveGuard(std::function<bool()> guard)
+{
+    m_leaveGuard = std::move(guard);
+}
+
+bool TBenchController::ConfirmLeave()
+{
+    if (!HasUnsavedChanges() || !m_leaveGuard)
+        return true;
+    return m_leaveGuard();
 }

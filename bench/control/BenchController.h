@@ -4,11 +4,13 @@
 #pragma once
 
 #include "Bench.h"
+#include "Setup.h"
 
 #include <QObject>
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -89,10 +91,23 @@ public:
     const std::string &SetupTask() const { return m_setupTask; }
     void SetSetupPath(const QString &path);
     void SetSetupTexts(const std::string &title, const std::string &task);
-    // Whether the bench or its readings changed since start or since the setup was last opened
-    // or saved.
-    bool HasUnsavedChanges() const { return m_unsaved; }
+    // Whether a save would now write something else than what was last opened or saved (or
+    // what the fresh start held): a dialog's value, the seed, the title or task, or the
+    // readings of a new run (stale readings count as none). Without a content source, any run
+    // or stale mark since counts.
+    bool HasUnsavedChanges() const;
+    // What a save writes now; its value at this call and at every MarkSetupSaved is the
+    // state the bench is compared with.
+    void SetSetupContent(std::function<TSetup()> content);
+    // The bench now holds what the file holds (it was opened or saved), or the student let its
+    // changes go.
     void MarkSetupSaved();
+
+    // Asked before the bench's changes would be lost (quitting, another setup, the desktop's
+    // log-out): true to go on (saved, or the changes let go), false to stay. The guard asks the
+    // student; without changes, or without a guard, the answer is to go on.
+    void SetLeaveGuard(std::function<bool()> guard);
+    bool ConfirmLeave();
 
 signals:
     // Around every run: runEnded follows runStarting also when the run throws; runCompleted
@@ -121,4 +136,7 @@ private:
     QString m_setupPath;
     std::string m_setupTitle;
     std::string m_setupTask;
+    std::function<TSetup()> m_content;
+    TSetup m_savedContent;
+    std::function<bool()> m_leaveGuard;
 };

@@ -91,6 +91,10 @@ bool namedTopic(const QWidget *window, THelpTopic &found)
         {QStringLiteral("FormSeriesResults"), topic("series", "results")},
         {QStringLiteral("DiagramSeries"), topic("series", "results")},
         {QStringLiteral("FormTask"), topic("files", "task")},
+        {QStringLiteral("FormSetupProperties"), topic("files", "task")},
+        {QStringLiteral("FormReportTitle"), topic("files", "report")},
+        {QStringLiteral("FormVariants"), topic("files", "teacher")},
+        {QStringLiteral("FormWorkCheck"), topic("files", "teacher")},
     };
     const auto at = named.constFind(window->objectName());
     if (at == named.constEnd())

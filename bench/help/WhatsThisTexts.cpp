@@ -85,6 +85,12 @@ const QList<TWhatsThisText> &WhatsThisTexts()
              "повторяются."),
         text("FormTurn", "EditSeed",
              "Начальное значение датчика случайных чисел, целое от 0 до 4294967295."),
+        text("FormTurn", "RadioButtonModal",
+             "Окно графика закрывают, прежде чем работать дальше; оно открывается во весь "
+             "экран."),
+        text("FormTurn", "RadioButtonIndependent",
+             "Окна графиков остаются рядом с установкой и друг с другом; устаревший график "
+             "обновляется клавишей F5."),
         text("FormTurn", "Button1",
              "Закрывает окно; новые N, T или датчик снимают показания до следующего пуска."),
 
@@ -139,6 +145,60 @@ const QList<TWhatsThisText> &WhatsThisTexts()
 
         text("FormStatistics", "Table",
              "Величины, измеренные по реализации последнего пуска, рядом с теоретическими."),
+
+        text("FormSetupProperties", "EditTitle",
+             "Название установки: одна строка; показывается в заголовке окна и в отчёте."),
+        text("FormSetupProperties", "MemoTask",
+             "Текст задания для студента; показывается в окне «Задание» при открытии "
+             "установки."),
+        text("FormSetupProperties", "Button1",
+             "Принимает название и задание; они записываются при сохранении установки."),
+        text("FormSetupProperties", "Button2", "Закрывает окно, ничего не меняя."),
+
+        text("FormReportTitle", "EditStudent",
+             "Фамилия и имя студента: в титуле отчёта и в свойствах PDF; запоминается."),
+        text("FormReportTitle", "EditGroup", "Учебная группа: в титуле отчёта; запоминается."),
+        text("FormReportTitle", "EditTeacher", "Преподаватель: в титуле отчёта; запоминается."),
+        text("FormReportTitle", "EditConclusions",
+             "Выводы по работе; если оставить пустым, в отчёте будут строки для записи от руки."),
+
+        text("FormExport", "ComboBoxSize",
+             "Размер рисунка: как окно, в колонку (85 мм), на страницу (170 мм) или "
+             "свой."),
+        text("FormExport", "EditWidth", "Ширина рисунка в миллиметрах."),
+        text("FormExport", "EditHeight", "Высота рисунка в миллиметрах."),
+        text("FormExport", "EditFont",
+             "Размер шрифта подписей в пунктах; подписи масштабируются с ним, а не с окном."),
+        text("FormExport", "EditDpi", "Разрешение рисунка PNG и PDF, точек на дюйм."),
+        text("FormExport", "CheckTransparent", "Прозрачный фон вместо белого."),
+        text("FormExport", "ComboBoxColour",
+             "Цветной рисунок или монохромный: в монохромном кривые различаются штрихом и "
+             "толщиной."),
+
+        text("FormVariants", "SpinCount", "Сколько вариантов составить: от 1 до 999."),
+        text("FormVariants", "EditFolder",
+             "Папка для файлов вариантов и ключа key.csv; папка с прежними вариантами не "
+             "перезаписывается."),
+        text("FormVariants", "ButtonFolder", "Выбрать папку для вариантов."),
+        text("FormVariants", "EditSeed",
+             "Начальное значение выбора вариантов: одно и то же число даёт одни и те же "
+             "варианты; пусто — от часов."),
+        text("FormVariants", "TableRules",
+             "Поля, которые меняются от варианта к варианту: диапазон «от», «до», «шаг» или "
+             "список значений через «;»."),
+        text("FormVariants", "ButtonAdd", "Добавить строку в таблицу полей."),
+        text("FormVariants", "ButtonRemove", "Удалить выбранную строку таблицы."),
+
+        text("FormWorkCheck", "ButtonFiles", "Выбрать сданные установки и проверить их."),
+        text("FormWorkCheck", "ButtonFolder",
+             "Проверить все установки (.sblab) выбранной папки."),
+        text("FormWorkCheck", "ButtonKey",
+             "Выбрать ключ вариантов key.csv: работы сравниваются с выданными вариантами."),
+        text("FormWorkCheck", "TableRows",
+             "Строка на файл: подлинность, отклонение от ожидаемого в σ, вариант, замечания; "
+             "заголовок сортирует."),
+        text("FormWorkCheck", "ButtonCsv", "Сохранить таблицу проверки в CSV."),
+        text("FormWorkCheck", "ButtonPdf", "Сохранить сводку по группе на одной странице PDF."),
     };
     return texts;
 }

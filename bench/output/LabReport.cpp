@@ -67,7 +67,7 @@ void collectPlots(const TBenchController &form, TReportData &d)
     for (TDiagramIncrease *window : ShownPlotWindows()) {
         const QPointer<TDiagram> diagram = window->Diagram1;
         const TPlotSource &source = diagram->GetSource();
-        const QString name = window->windowTitle();
+        const QString name = window->Caption();
         if (source.Run != run) {
             d.PlotsLeftOut
                 << (source.Run > 0

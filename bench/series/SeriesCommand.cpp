@@ -183,7 +183,23 @@ void RunSeriesCommand(TBenchController &form, QWidget &owner)
         return;
     TFormSeriesResults &window = SeriesResultsWindow(owner);
     window.SetResult(outcome->Result, request, outcome->Expectations);
-    window.exec();
+    ShowSeriesResults(window);
+}
+
+// With independent plot windows the results stay open beside the bench too.
+void ShowSeriesResults(TFormSeriesResults &window)
+{
+    const bool independent = PlotWindowsIndependent();
+    if (window.isVisible() && window.isModal() == independent)
+        window.hide();
+    window.setModal(!independent);
+    if (!independent) {
+        window.exec();
+        return;
+    }
+    window.show();
+    window.raise();
+    window.activateWindow();
 }
 
 void RegisterSeriesCommands(TCommandRegistry &commands)

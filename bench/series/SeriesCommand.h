@@ -52,6 +52,8 @@ TFormSeriesResults &SeriesResultsWindow(QWidget &owner);
 
 // The whole command: the dialog, the series and, unless nothing came of it, the results.
 void RunSeriesCommand(TBenchController &bench, QWidget &owner);
+// Shows the results window modally, or beside the bench with independent plot windows.
+void ShowSeriesResults(TFormSeriesResults &window);
 
 // "Серия опытов..." after "Статистика...", bound to the command.
 void RegisterSeriesCommands(TCommandRegistry &commands);

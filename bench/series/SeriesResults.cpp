@@ -6,6 +6,7 @@
 #include "NumberText.h"
 #include "SaveFile.h"
 #include "SeriesTable.h"
+#include "ViewWindows.h"
 #include "Views.h"
 
 #include <QFileDialog>
@@ -258,7 +259,7 @@ void TFormSeriesResults::ShowHistogram(SERIES_READING reading)
     storeInitialView();
     d->EnableLine(true);
     d->ShowDiagram();
-    ShowViewModal(*DiagramSeries);
+    ShowViewWindow(*DiagramSeries);
 }
 
 void TFormSeriesResults::ShowScatter(SERIES_READING reading)
@@ -290,7 +291,7 @@ void TFormSeriesResults::ShowScatter(SERIES_READING reading)
     storeInitialView();
     d->EnableLine(true);
     d->ShowDiagram();
-    ShowViewModal(*DiagramSeries);
+    ShowViewWindow(*DiagramSeries);
 }
 
 void TFormSeriesResults::SaveTable()

@@ -11,10 +11,11 @@
 
 namespace {
 
-// The field holds whole numbers only: a fraction typed in is rounded on the commit.
+// The field holds whole numbers only: a fraction typed in is rounded on the commit. A
+// correction names the limit and the number set.
 void keepWhole(TEditFloat *field)
 {
-    field->GetModify();
+    CommitFieldWithMessage(field, QString());
     const double whole = std::round(field->GetVal());
     if (whole != field->GetVal())
         field->SetVal(whole);
@@ -33,7 +34,7 @@ TFormSeries::TFormSeries(QWidget *parent)
     EditFloatM = Place(new TEditFloat(GroupBox1), "EditFloatM", 16, 18, 185, 21);
     EditFloatM->setText(QStringLiteral("100"));
     EditFloatM->setMaxLength(6);
-    EditFloatM->SetCorrMsg(true);
+    EditFloatM->SetCorrMsg(false);
     EditFloatM->SetMax(SeriesMaxRuns);
     EditFloatM->SetMin(SeriesMinRuns);
     EditFloatM->SetVal(100.0);
@@ -56,7 +57,7 @@ TFormSeries::TFormSeries(QWidget *parent)
     EditFloatStart = Place(new TEditFloat(GroupBox3), "EditFloatStart", 24, 60, 177, 21);
     EditFloatStart->setText(QStringLiteral("0"));
     EditFloatStart->setMaxLength(15);
-    EditFloatStart->SetCorrMsg(true);
+    EditFloatStart->SetCorrMsg(false);
     EditFloatStart->SetMax(MaxStart);
     EditFloatStart->SetMin(0.0);
     // The general form keeps all fifteen digits; "%g" would show six.
@@ -68,6 +69,7 @@ TFormSeries::TFormSeries(QWidget *parent)
     Button1->setAutoDefault(false);
     Button2 = Place(new QPushButton(QStringLiteral("Отмена"), this), "Button2", 124, 232, 85, 25);
     Button2->setAutoDefault(false);
+    RestoreOnCancel();
 
     connect(RadioButtonClock, &QRadioButton::toggled, this, [this] { StartKindClick(); });
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });

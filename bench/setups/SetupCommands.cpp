@@ -7,15 +7,21 @@
 #include "SetupDialogs.h"
 #include "SetupFile.h"
 #include "TemplateFile.h"
+#include "UnitSetupProperties.h"
 #include "UnitTask.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTimer>
 
 namespace {
@@ -48,11 +54,58 @@ std::optional<QString> runSetupDialog(QWidget *owner, bool save, const QString &
 
 const QString FileMenu = QStringLiteral("Файл");
 
+TSaveChangesHook &saveChangesHook()
+{
+    static TSaveChangesHook hook;
+    return hook;
+}
+
+// The toolkit's question box with its standard buttons, which its Russian translation names;
+// "Не сохранять" is the program's own, the translation having none that says so.
+TSaveChangesAnswer askSaveChanges(QWidget *owner, const QString &question)
+{
+    if (saveChangesHook())
+        return saveChangesHook()(owner, question);
+    QMessageBox box(QMessageBox::Question, ProgramCaption, question,
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, owner);
+    box.button(QMessageBox::Discard)
+        ->setText(QCoreApplication::translate("TSetupCommands", "Не сохранять"));
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    FitMessageBoxToTitle(box);
+    // The box must be usable even under the hour-glass of a command in progress.
+    const bool cursorSet = QApplication::overrideCursor() != nullptr;
+    if (cursorSet)
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
+    box.exec();
+    if (cursorSet)
+        QApplication::restoreOverrideCursor();
+    switch (box.standardButton(box.clickedButton())) {
+    case QMessageBox::Save:
+        return TSaveChangesAnswer::Save;
+    case QMessageBox::Discard:
+        return TSaveChangesAnswer::Discard;
+    default:
+        return TSaveChangesAnswer::Cancel;
+    }
+}
+
 } // namespace
 
 TSetupDialogHook SetSetupDialogHook(TSetupDialogHook hook)
 {
     return std::exchange(dialogHook(), std::move(hook));
+}
+
+TSaveChangesHook SetSaveChangesHook(TSaveChangesHook hook)
+{
+    return std::exchange(saveChangesHook(), std::move(hook));
+}
+
+QString SaveChangesQuestion(const QString &name)
+{
+    return QCoreApplication::translate("TSetupCommands", "Сохранить изменения в установке «%1»?")
+        .arg(name);
 }
 
 TSetupCommands::TSetupCommands(TCommandRegistry &commands)
@@ -63,6 +116,29 @@ TSetupCommands::TSetupCommands(TCommandRegistry &commands)
     setObjectName(QStringLiteral("SetupCommands"));
     createMenuItems();
     UpdateRecentItems();
+    // What a save would write is what tells a change; before it is lost the student is asked.
+    m_bench.SetSetupContent([this] { return CurrentSetup(); });
+    m_bench.SetLeaveGuard([this] { return askToSaveChanges(); });
+}
+
+// "Сохранить" writes the open file again, or asks for a name when there is none yet; the
+// student stays when that dialog is cancelled or the file cannot be written.
+bool TSetupCommands::askToSaveChanges()
+{
+    const QString path = m_bench.SetupPath();
+    const QString name = path.isEmpty() ? DefaultSetupName : QFileInfo(path).fileName();
+    switch (askSaveChanges(m_commands.Window(), SaveChangesQuestion(name))) {
+    case TSaveChangesAnswer::Discard:
+        return true;
+    case TSaveChangesAnswer::Cancel:
+        return false;
+    case TSaveChangesAnswer::Save:
+        break;
+    }
+    if (!path.isEmpty())
+        return SaveSetup(path);
+    const std::optional<QString> chosen = runSetupDialog(m_commands.Window(), true, name);
+    return chosen && SaveSetup(*chosen);
 }
 
 bool TSetupCommands::WindowsCreated() const
@@ -104,6 +180,8 @@ void TSetupCommands::createMenuItems()
         = add("MenuTask", QStringLiteral("Задание..."), QKeySequence(), [this] { TaskClick(); });
     m_commands.SetEnabledWhen(
         MenuTask, [this] { return !m_bench.SetupTitle().empty() || !m_bench.SetupTask().empty(); });
+    MenuProperties = add("MenuProperties", tr("Свойства установки..."), QKeySequence(),
+                         [this] { PropertiesClick(); });
     m_commands.AddSeparator(FileMenu, first);
     for (int i = 0; i < static_cast<int>(RecentItems.size()); ++i) {
         const QByteArray name = QStringLiteral("RecentSetup%1").arg(i + 1).toLatin1();
@@ -145,7 +223,7 @@ bool TSetupCommands::OpenSetup(const QString &path)
     m_commands.EnsureWindowsCreated();
     ApplySetupToDialogs(m_bench, *read.Setup);
     m_vary = read.Vary;
-    setTitleAndTask(read.Setup->Title, read.Setup->Task);
+    SetTitleAndTask(read.Setup->Title, read.Setup->Task);
     m_bench.SetSetupPath(path);
     m_bench.MarkSetupSaved();
     AddRecentSetup(path);
@@ -186,12 +264,18 @@ TSetup TSetupCommands::CurrentSetup() const
     return setup;
 }
 
-void TSetupCommands::setTitleAndTask(const std::string &title, const std::string &task)
+void TSetupCommands::SetTitleAndTask(const std::string &title, const std::string &task)
 {
     m_bench.SetSetupTexts(title, task);
     const QString caption = QString::fromStdString(title);
     m_commands.Window()->setWindowTitle(
         caption.isEmpty() ? ProgramCaption : ProgramCaption + QStringLiteral(" — ") + caption);
+    if (FormTask && FormTask->isVisible()) {
+        if (title.empty() && task.empty())
+            FormTask->close();
+        else
+            FormTask->SetTask(caption, QString::fromStdString(task));
+    }
 }
 
 void TSetupCommands::showTask()
@@ -205,6 +289,8 @@ void TSetupCommands::showTask()
 
 void TSetupCommands::OpenSetupClick()
 {
+    if (!m_bench.ConfirmLeave())
+        return;
     if (const std::optional<QString> path
         = runSetupDialog(m_commands.Window(), false, m_bench.SetupPath()))
         OpenSetup(*path);
@@ -223,6 +309,20 @@ void TSetupCommands::TaskClick()
         showTask();
 }
 
+void TSetupCommands::PropertiesClick()
+{
+    if (!FormProperties)
+        FormProperties = new TFormSetupProperties(m_commands.Window());
+    FormProperties->SetTexts(QString::fromStdString(Title()), QString::fromStdString(Task()));
+    FormProperties->exec();
+    if (!FormProperties->Accepted)
+        return;
+    const std::string title = FormProperties->Title().toStdString();
+    const std::string task = FormProperties->Task().toStdString();
+    if (title != Title() || task != Task())
+        SetTitleAndTask(title, task);
+}
+
 void TSetupCommands::RecentClick(int index)
 {
     const QStringList paths = RecentSetups();
@@ -236,6 +336,8 @@ void TSetupCommands::RecentClick(int index)
                     + QDir::toNativeSeparators(path));
         return;
     }
+    if (!m_bench.ConfirmLeave())
+        return;
     OpenSetup(path);
 }
 

@@ -1,5 +1,6 @@
-// The main window's setup commands under "Файл": open and save a setup, the task of the open
-// setup, the recently used setups; and the caption with the setup's title.
+// The main window's setup commands under "Файл": open and save a setup, its properties (title
+// and task), the task of the open setup, the recently used setups; the caption with the
+// setup's title; and the question whether to save the bench's changes before they are lost.
 #pragma once
 
 #include "Setup.h"
@@ -16,6 +17,7 @@ class QAction;
 class QWidget;
 class TBenchController;
 class TCommandRegistry;
+class TFormSetupProperties;
 class TFormTask;
 
 // The file dialogs of the setup commands. Tests answer them through this hook: save tells the
@@ -23,6 +25,14 @@ class TFormTask;
 using TSetupDialogHook
     = std::function<std::optional<QString>(QWidget *owner, bool save, const QString &name)>;
 TSetupDialogHook SetSetupDialogHook(TSetupDialogHook hook);
+
+// The answers to "Сохранить изменения в установке «…»?".
+enum class TSaveChangesAnswer { Save, Discard, Cancel };
+// The question box. Tests answer it through this hook (an empty hook restores the box).
+using TSaveChangesHook = std::function<TSaveChangesAnswer(QWidget *owner, const QString &question)>;
+TSaveChangesHook SetSaveChangesHook(TSaveChangesHook hook);
+// The question for a setup saved to (or proposed as) the file named name.
+QString SaveChangesQuestion(const QString &name);
 
 class TSetupCommands : public QObject
 {
@@ -34,8 +44,10 @@ public:
     QAction *MenuOpenSetup = nullptr; // "Открыть установку..."
     QAction *MenuSaveSetup = nullptr; // "Сохранить установку..."
     QAction *MenuTask = nullptr; // "Задание..."
+    QAction *MenuProperties = nullptr; // "Свойства установки..."
     std::array<QAction *, 5> RecentItems {};
     TFormTask *FormTask = nullptr;
+    TFormSetupProperties *FormProperties = nullptr;
 
     // Reads, checks and applies a setup file; a refused file changes nothing but shows one
     // message. True when the setup is on the bench.
@@ -59,17 +71,21 @@ public:
     // Whether the main window has created its dialogs (a setup can be applied).
     bool WindowsCreated() const;
 
+    // Sets the title and the task: the caption and the window "Задание" follow.
+    void SetTitleAndTask(const std::string &title, const std::string &task);
+
     void OpenSetupClick();
     void SaveSetupClick();
     void TaskClick();
+    void PropertiesClick();
     void RecentClick(int index);
     // Shows the recent list in the menu.
     void UpdateRecentItems();
 
 private:
     void createMenuItems();
-    void setTitleAndTask(const std::string &title, const std::string &task);
     void showTask();
+    bool askToSaveChanges();
 
     TCommandRegistry &m_commands;
     TBenchController &m_bench;

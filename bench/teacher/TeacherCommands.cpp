@@ -280,7 +280,7 @@ void RegisterTeacherCommands(TCommandRegistry &commands)
     variants.Name = QStringLiteral("MenuVariants");
     variants.Text = QObject::tr("Варианты задания...");
     variants.Menu = file;
-    variants.After = QStringLiteral("MenuTask");
+    variants.After = QStringLiteral("MenuProperties");
     variants.SeparatorBefore = true;
     variants.Run = [&commands] { MakeVariantsCommand(commands); };
     commands.Add(variants);

@@ -9,6 +9,7 @@
 #include "ScreenCursor.h"
 #include "UnitCorrelation.h"
 #include "UnitSpectrum.h"
+#include "ViewWindows.h"
 #include "Views.h"
 
 #include <QAction>
@@ -112,7 +113,7 @@ QString noiseLine(const TBench &bench, const TSecondOrderTheory &theory)
     const double shown
         = RealizationNoiseVariance(bench.Realization.data(), bench.ValidLength(), theory);
     const QLocale locale;
-    return QStringLiteral("\nДисперсия шума: по теории %1 мВ², в реализации %2 мВ²")
+    return QStringLiteral("\nДисперсия шума: по теории %1\u00a0мВ², в реализации %2\u00a0мВ²")
         .arg(locale.toString(theory.NoiseVariance, 'g', 4), locale.toString(shown, 'g', 4));
 }
 
@@ -128,8 +129,9 @@ QString correlationTip(const TSecondOrderPlan &plan, bool normalized)
 
 QString spectrumTip(const TSecondOrderPlan &plan)
 {
-    return QStringLiteral("Оценка Уэлча, односторонняя: окно Ханна, %1 сегм. по %2 отсчётов "
-                          "с перекрытием 50 %; среднее значение не вычитается")
+    return QStringLiteral(
+               "Оценка Уэлча, односторонняя: окно Ханна, %1\u00a0сегм. по %2\u00a0отсчётов "
+               "с перекрытием 50\u00a0%; среднее значение не вычитается")
         .arg(plan.Segments)
         .arg(plan.SegmentLength);
 }
@@ -308,7 +310,8 @@ void ShowCorrelation(TBenchController &form, const TCorrelationSettings &setting
              correlationTip(plan, settings.Normalized) + noiseLine(bench, theory),
              CorrelationCaption(plan, settings, bench.Generators[0].SamplingPeriod));
     cursor.Restore();
-    ShowViewModal(window);
+    ShowBenchView(form, window,
+                  [&form, settings, &window] { ShowCorrelation(form, settings, window); });
 }
 
 void ShowSpectrum(TBenchController &form, const TSpectrumSettings &settings,
@@ -328,5 +331,6 @@ void ShowSpectrum(TBenchController &form, const TSpectrumSettings &settings,
     loadPlan(form, window, plan, spectrumTip(plan) + noiseLine(bench, theory),
              SpectrumCaption(plan, settings));
     cursor.Restore();
-    ShowViewModal(window);
+    ShowBenchView(form, window,
+                  [&form, settings, &window] { ShowSpectrum(form, settings, window); });
 }

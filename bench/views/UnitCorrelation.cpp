@@ -18,7 +18,8 @@ TFormCorrelation::TFormCorrelation(QWidget *parent)
     GroupBox1 = Place(new QGroupBox(lag, this), "GroupBox1", 8, 8, 233, 65);
     EditFloat1 = Place(new TEditFloat(GroupBox1), "EditFloat1", 16, 16, 201, 21);
     EditFloat1->setMaxLength(10);
-    EditFloat1->SetCorrMsg(true);
+    // The dialog names the limit and the value set itself.
+    EditFloat1->SetCorrMsg(false);
     CheckBox1 = Place(new QCheckBox(QStringLiteral("нормированная"), GroupBox1), "CheckBox1", 16,
                       40, 201, 17);
     CheckBox1->setToolTip(QStringLiteral("Коэффициент корреляции R(τ)/R(0)"));
@@ -27,6 +28,7 @@ TFormCorrelation::TFormCorrelation(QWidget *parent)
     Button1->setAutoDefault(false);
     Button2 = Place(new QPushButton(QStringLiteral("Отмена"), this), "Button2", 158, 80, 75, 25);
     Button2->setAutoDefault(false);
+    RestoreOnCancel();
 
     SetRealization(50000, 0.005);
 
@@ -64,8 +66,18 @@ void TFormCorrelation::FormShow()
 
 void TFormCorrelation::EditFloat1Exit()
 {
-    if (EditFloat1->GetModify())
+    if (CommitFieldWithMessage(EditFloat1, tr("мс")))
         m_lagIsDefault = false;
+}
+
+void TFormCorrelation::KeepCancelState()
+{
+    m_lagWasDefault = m_lagIsDefault;
+}
+
+void TFormCorrelation::RestoreCancelState()
+{
+    m_lagIsDefault = m_lagWasDefault;
 }
 
 void TFormCorrelation::EditFloat1KeyDown(int key)

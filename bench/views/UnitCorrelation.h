@@ -38,6 +38,11 @@ public:
     void Button1Click();
     void Button2Click();
 
+protected:
+    void KeepCancelState() override;
+    void RestoreCancelState() override;
+
 private:
     bool m_lagIsDefault = true;
+    bool m_lagWasDefault = true; // as the dialog was shown
 };

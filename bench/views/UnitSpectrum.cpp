@@ -19,12 +19,13 @@ TFormSpectrum::TFormSpectrum(QWidget *parent)
     EditFloat1 = Place(new TEditFloat(GroupBox1), "EditFloat1", 16, 16, 201, 21);
     EditFloat1->setText(QStringLiteral("4096"));
     EditFloat1->setMaxLength(10);
-    EditFloat1->SetCorrMsg(true);
+    // The dialog names the limit and the length set itself.
+    EditFloat1->SetCorrMsg(false);
     EditFloat1->SetMax(SpectrumMaxSegment);
     EditFloat1->SetMin(SpectrumMinSegment);
     EditFloat1->SetVal(SpectrumDefaultSegment);
-    Label1 = Place(new QLabel(QStringLiteral("Окно Ханна, перекрытие 50 %"), GroupBox1), "Label1",
-                   16, 42, 201, 15);
+    Label1 = Place(new QLabel(QStringLiteral("Окно Ханна, перекрытие 50\u00a0%"), GroupBox1),
+                   "Label1", 16, 42, 201, 15);
 
     GroupBox2 = Place(new QGroupBox(QStringLiteral(" Шкала "), this), "GroupBox2", 8, 80, 233, 57);
     const QString linear = QStringLiteral("линейная");
@@ -38,6 +39,7 @@ TFormSpectrum::TFormSpectrum(QWidget *parent)
     Button1->setAutoDefault(false);
     Button2 = Place(new QPushButton(QStringLiteral("Отмена"), this), "Button2", 158, 144, 75, 25);
     Button2->setAutoDefault(false);
+    RestoreOnCancel();
 
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
@@ -56,16 +58,19 @@ void TFormSpectrum::FormShow()
     Accepted = false;
 }
 
+// One message per commit, naming the length finally set: the limits come first, then the
+// power of two.
 void TFormSpectrum::EditFloat1Exit()
 {
-    EditFloat1->GetModify();
+    const TFieldCommit commit = CommitField(EditFloat1);
     const double typed = EditFloat1->GetVal();
     const int length = NearestSegmentLength(typed);
-    if (typed != length) {
+    if (typed != length)
         EditFloat1->SetVal(length);
-        ShowMessage(QStringLiteral("Длина сегмента должна быть степенью двойки.\n"
-                                   " Произведена коррекция."));
-    }
+    if (commit.Correction != fcNone)
+        ShowMessage(CorrectionMessage(EditFloat1, commit.Correction, QString()));
+    else if (typed != length)
+        ShowMessage(tr("Длина сегмента — степень двойки; установлено %1.").arg(EditFloat1->text()));
 }
 
 void TFormSpectrum::EditFloat1KeyDown(int key)

@@ -71,7 +71,7 @@ void TFormStatistics::Load(const TTheoryReport &report, double rmsReading, doubl
         {QStringLiteral("Среднее, мВ"), n(s.Mean), n(t.Moments.Mean)},
         {QStringLiteral("СКО отсчётов, мВ"), n(s.Sd), n(t.Moments.Sd)},
         {QStringLiteral("Показание СКО, мВ"), n(rmsReading), n(t.RmsReading)},
-        {QStringLiteral("Показание ИПВ (уровень %1 мВ, окно %2 мВ), 1/мВ")
+        {QStringLiteral("Показание ИПВ (уровень %1\u00a0мВ, окно %2\u00a0мВ), 1/мВ")
              .arg(n(report.Level), n(report.Interval)),
          n(pdfReading), n(report.ExpectedPdf)},
         {QStringLiteral("Минимум, мВ"), n(s.Min), n(t.ExpectedMin)},

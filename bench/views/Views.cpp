@@ -11,6 +11,7 @@
 #include "ScreenCursor.h"
 #include "TheoryViews.h"
 #include "Trace.h"
+#include "ViewWindows.h"
 
 #include <QPointer>
 
@@ -95,10 +96,12 @@ void ShowOscilloscope(TBenchController &controller, TDiagramIncrease &window)
         = PlanOscilloscope(bench.ValidLength(), bench.Generators[0].SamplingPeriod);
 
     TDiagram *d = window.Diagram1;
-    LoadOscilloscopeFigure(*d, bench.Realization.data(), plan);
+    LoadOscilloscopeFigure(
+        *d, ViewSamples(controller, window, bench.Realization.data(), plan.Count), plan);
     SetFigureSource(*d, controller, OscilloscopeCaption(plan, bench.Generators[0].SamplingPeriod));
     storeInitialView(window);
-    ShowViewModal(window);
+    ShowBenchView(controller, window,
+                  [&controller, &window] { ShowOscilloscope(controller, window); });
 }
 
 void BuildHistogram(TBenchController &controller, TFormGist &gist, TDiagramIncrease &window)
@@ -139,7 +142,9 @@ void BuildHistogram(TBenchController &controller, const THistogramSettings &sett
     d->EnableLine(true);
     d->ShowDiagram();
     cursor.Restore();
-    ShowViewModal(window);
+    ShowBenchView(controller, window, [&controller, settings, &window] {
+        BuildHistogram(controller, settings, window);
+    });
 }
 
 void ShowOscilloscope()

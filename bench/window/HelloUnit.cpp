@@ -134,6 +134,23 @@ void THelloForm::FormCreate()
     QApplication::setOverrideCursor(Qt::BusyCursor);
     m_cursorSet = true;
     Timer1->start();
+    qApp->installEventFilter(this);
+}
+
+// Another window of the program coming up (a dialog, the task, a message box) closes the
+// splash, which stays on top and would cover it; the main window it belongs to, menus and tool
+// tips do not.
+bool THelloForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Show && watched != this && watched->isWidgetType()) {
+        const auto *widget = static_cast<QWidget *>(watched);
+        const Qt::WindowType type = widget->windowType();
+        const bool window = type == Qt::Window || type == Qt::Dialog;
+        const QWidget *host = parentWidget() ? parentWidget()->window() : nullptr;
+        if (window && widget->isWindow() && widget != host)
+            close();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void THelloForm::Timer1Timer()
@@ -163,6 +180,7 @@ void THelloForm::FormClose()
 {
     if (!m_cursorSet)
         return;
+    qApp->removeEventFilter(this);
     m_cursorSet = false;
     Timer1->stop();
     QApplication::restoreOverrideCursor();

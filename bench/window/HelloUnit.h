@@ -1,5 +1,6 @@
 // The splash window shown while the program starts: the title picture of the laboratory work
-// over a frameless window on top of the others, closed by a click or after five seconds.
+// over a frameless window on top of the others, closed by a click, after five seconds, or as
+// soon as any other window or message box of the program is shown (it would hide it).
 #pragma once
 
 #include <QWidget>
@@ -33,6 +34,7 @@ public:
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void FormCreate();

@@ -19,6 +19,7 @@
 #include "UnitTurn.h"
 
 #include <QActionGroup>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
@@ -438,9 +439,14 @@ void TForm1::createFirstPaintWindows()
     }
 }
 
+// While "Авто" is the zoom chosen, the schematic keeps fitting the room it has; a fixed zoom
+// stays and is recentred. Before the first paint has fitted, a resize only recentres.
 void TForm1::FormResize()
 {
-    CenterSchematic();
+    if (!m_firstPaint && ViewScaleItems[zmAuto]->isChecked())
+        FitSchematic();
+    else
+        CenterSchematic();
 }
 
 TImage *TForm1::Image(int number) const
@@ -454,10 +460,17 @@ QString TForm1::Hint(int imageNumber) const
     return image ? image->toolTip() : QString();
 }
 
+// The status bar's text of the element under the pointer is that element's hint: when it
+// shows the hint being replaced, it shows the new one at once, not at the next move.
 void TForm1::SetHint(int imageNumber, const QString &hint)
 {
-    if (TImage *image = Image(imageNumber))
-        image->setToolTip(hint);
+    TImage *image = Image(imageNumber);
+    if (!image)
+        return;
+    const QString before = image->toolTip();
+    image->setToolTip(hint);
+    if (before != hint && imageNumber >= 2 && StatusText(2) == before)
+        setStatusText(2, hint);
 }
 
 QLabel *TForm1::StatusPanel(int index) const
@@ -539,9 +552,21 @@ void TForm1::SpeedButton3Click()
     RunBench();
 }
 
+// The program ends at once, unless the bench has changes the student may still save: then
+// the setup commands ask first, and "Отмена" keeps the program running.
 void TForm1::SpeedButton4Click()
 {
-    QCoreApplication::exit(0);
+    if (m_controller->ConfirmLeave())
+        QCoreApplication::exit(0);
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    if (!m_controller->ConfirmLeave()) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
 }
 
 void TForm1::Image1MouseMove()

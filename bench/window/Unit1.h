@@ -153,6 +153,8 @@ public slots:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // The close box and Alt+F4: as "Выход".
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void FormCreate();

@@ -1,5 +1,6 @@
 // The zoom of the schematic panel: proportional scaling of the panel with its controls and
-// font, the fixed zooms, the automatic fit and the centring within the scroll area.
+// font, the fixed zooms, the automatic fit (again at every resize while it is the zoom chosen)
+// and the centring within the scroll area.
 #include "Unit1.h"
 
 #include <QAction>

@@ -23,6 +23,7 @@ TFormAmplifier::TFormAmplifier(QWidget *parent)
 
     Button1 = Place(new QPushButton(QStringLiteral("Готово"), this), "Button1", 56, 80, 75, 25);
     Button1->setAutoDefault(false);
+    SetDefaultButton(Button1);
 
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     WatchField(

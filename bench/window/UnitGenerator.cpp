@@ -60,6 +60,7 @@ TFormGenerator::TFormGenerator(QWidget *parent)
 
     Button1 = Place(new QPushButton(QStringLiteral("Готово"), this), "Button1", 104, 320, 75, 25);
     Button1->setAutoDefault(false);
+    SetDefaultButton(Button1);
 
     Description = windowTitle();
 

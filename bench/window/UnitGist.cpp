@@ -41,6 +41,7 @@ TFormGist::TFormGist(QWidget *parent)
     Button1->setAutoDefault(false);
     Button2 = Place(new QPushButton(QStringLiteral("Отмена"), this), "Button2", 104, 168, 75, 25);
     Button2->setAutoDefault(false);
+    RestoreOnCancel();
 
     connect(CheckBox1, &QCheckBox::clicked, this, [this] { CheckBox1Click(); });
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });

@@ -26,6 +26,7 @@ TFormInd::TFormInd(QWidget *parent)
 
     Button1 = Place(new QPushButton(QStringLiteral("Готово"), this), "Button1", 72, 120, 75, 25);
     Button1->setAutoDefault(false);
+    SetDefaultButton(Button1);
 
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
 }

@@ -1,6 +1,7 @@
 // The settings of the numerical model: the sampling period T, the realization length N and
 // the random source of the runs (from the clock or a repeatable seed), taken from the controls
-// when the dialog closes after a change.
+// when the dialog closes after a change; and how the plot windows are shown (modal, or
+// independent beside the bench), remembered from one start to the next once changed.
 #pragma once
 
 #include "DialogSupport.h"
@@ -29,6 +30,9 @@ public:
     QRadioButton *RadioButtonClock;
     QRadioButton *RadioButtonSeed;
     QLineEdit *EditSeed; // whole numbers 0 … 4294967295
+    QGroupBox *GroupBoxPlots; // "Окна графиков"
+    QRadioButton *RadioButtonModal;
+    QRadioButton *RadioButtonIndependent;
     QPushButton *Button1;
 
     bool Modified = false;
@@ -51,6 +55,16 @@ public:
 
 private:
     void createSeedGroup();
+    void createPlotWindowsGroup();
     void enableSeedField();
     std::uint32_t m_lastSeed = 0; // shown again when the field is left empty
 };
+
+// The settings' key of the plot windows' kind and its two values.
+extern const char *const PlotWindowsKey; // "plotWindows": "modal" or "independent"
+
+// Whether the plot windows are shown beside the bench instead of modally: the choice in the
+// model settings, or the one remembered before they exist (modal at a fresh start).
+bool PlotWindowsIndependent();
+// Chooses the kind as the student would in the dialog, and remembers it.
+void SetPlotWindowsIndependent(bool independent);

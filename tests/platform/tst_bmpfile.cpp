@@ -217,7 +217,7 @@ void BmpFileTest::realDialogSettings()
         else
             QCOMPARE(result, std::nullopt);
     }
-    QCOMPARE(filters, QStringList(QStringLiteral("Bitmaps (*.bmp)")));
+    QCOMPARE(filters, QStringList(QStringLiteral("Рисунки BMP (*.bmp)")));
     QCOMPARE(suffix, QStringLiteral("bmp"));
     QVERIFY(confirms);
 }

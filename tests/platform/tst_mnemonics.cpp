@@ -35,9 +35,17 @@ private slots:
             << QStringList {"Пуск", "&Пределы"} << QStringList {"П&уск", "&Пределы"};
         QTest::newRow("a literal ampersand")
             << QStringList {"A && B", "B"} << QStringList {"&A && B", "&B"};
-        QTest::newRow("digits when the letters are gone")
+        QTest::newRow("an item's own digit before its letters")
             << QStringList {"Г1...", "Г2...", "Г10..."}
-            << QStringList {"&Г1...", "Г&2...", "Г&10..."};
+            << QStringList {"Г&1...", "Г&2...", "Г1&0..."};
+        QTest::newRow("ten generators: 1 … 9 and 0")
+            << QStringList {"Г1...", "Г2...", "Г3...", "Г4...", "Г5...",
+                            "Г6...", "Г7...", "Г8...", "Г9...", "Г10..."}
+            << QStringList {"Г&1...", "Г&2...", "Г&3...", "Г&4...", "Г&5...",
+                            "Г&6...", "Г&7...", "Г&8...", "Г&9...", "Г1&0..."};
+        QTest::newRow("recent files keep their number")
+            << QStringList {"1 /tmp/в2.sblab", "2 /tmp/в1.sblab"}
+            << QStringList {"&1 /tmp/в2.sblab", "&2 /tmp/в1.sblab"};
         QTest::newRow("no character left: none")
             << QStringList {"25%", "52%", "225%"} << QStringList {"&25%", "&52%", "225%"};
     }

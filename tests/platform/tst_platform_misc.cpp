@@ -3,10 +3,13 @@
 #include "NumberText.h"
 #include "ScreenCursor.h"
 #include "TestRegistry.h"
+#include "WindowPlacement.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLocale>
+#include <QMessageBox>
 #include <QTest>
 
 #include <clocale>
@@ -22,18 +25,20 @@ private slots:
     void cursorGuardIsBalanced();
     void clipboardHook();
     void numberTextIgnoresTheProcessLocale();
+    void messageBoxWideEnoughForItsTitle_data();
+    void messageBoxWideEnoughForItsTitle();
 };
 
 void PlatformMiscTest::recorderCollectsAndRestores()
 {
     QStringList outer;
-    const TMessageHook previous =
-        SetMessageHook([&outer](TMessageKind, const QString &t) { outer << t; });
+    const TMessageHook previous
+        = SetMessageHook([&outer](TMessageKind, const QString &t) { outer << t; });
     {
         TMessageRecorder recorder;
         ShowMessage(QStringLiteral("a"));
         ShowErrorBox(QStringLiteral("b"));
-        QCOMPARE(recorder.messages, (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+        QCOMPARE(recorder.messages, (QStringList {QStringLiteral("a"), QStringLiteral("b")}));
         QCOMPARE(recorder.errors, QStringList(QStringLiteral("b")));
         recorder.clear();
         QVERIFY(recorder.messages.isEmpty());
@@ -95,6 +100,36 @@ void PlatformMiscTest::numberTextIgnoresTheProcessLocale()
     QCOMPARE(WithLocaleSeparator("-0.125"), QStringLiteral("-0,125"));
     QLocale::setDefault(savedLocale);
     std::setlocale(LC_ALL, saved.c_str());
+}
+
+void PlatformMiscTest::messageBoxWideEnoughForItsTitle_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("short text, the program's title")
+        << QStringLiteral("Исследование случайных сигналов") << QStringLiteral("Нет.");
+    QTest::newRow("long text") << QStringLiteral("Итог")
+                               << QStringLiteral("Установка не открыта: это папка, а не файл; "
+                                                 "выберите файл установки с расширением .sblab.");
+}
+
+// The window manager shows the whole title: the box is never narrower than its title needs,
+// and a text wider than that keeps its own width.
+void PlatformMiscTest::messageBoxWideEnoughForItsTitle()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    QMessageBox plain(QMessageBox::NoIcon, title, text, QMessageBox::Ok);
+    QMessageBox fitted(QMessageBox::NoIcon, title, text, QMessageBox::Ok);
+    FitMessageBoxToTitle(fitted);
+    plain.show();
+    fitted.show();
+    QVERIFY(fitted.width() >= TitleBarWidth(title));
+    // Without it, a short message would cut the title.
+    if (text.size() < 10)
+        QVERIFY(plain.width() < TitleBarWidth(title));
+    QCOMPARE(fitted.width(), std::max(plain.width(), fitted.width()));
+    QVERIFY(TitleBarWidth(title) > QFontMetrics(QApplication::font()).horizontalAdvance(title));
 }
 
 SB_REGISTER_TEST(PlatformMiscTest);

@@ -250,9 +250,16 @@ private slots:
         QCOMPARE(menus.size(), 2);
         QCOMPARE(WithoutMnemonic(menus[0]->text()), QStringLiteral("Файл"));
         QCOMPARE(WithoutMnemonic(menus[1]->text()), QStringLiteral("Диаграмма"));
-        // The export items stand before "Закрыть", a separator between.
-        const QList<QAction *> fileItems = menus[0]->menu()->actions();
-        QCOMPARE(fileItems.size(), 5);
+        // "Обновить" (shown only while the window is independent, F5) and a separator come
+        // first; the export items stand before "Закрыть", a separator between.
+        QList<QAction *> fileItems = menus[0]->menu()->actions();
+        QCOMPARE(fileItems.size(), 7);
+        QCOMPARE(fileItems[0], w.MenuRefresh);
+        QCOMPARE(WithoutMnemonic(w.MenuRefresh->text()), QStringLiteral("Обновить"));
+        QCOMPARE(w.MenuRefresh->shortcut(), QKeySequence(Qt::Key_F5));
+        QVERIFY(!w.MenuRefresh->isVisible() && !fileItems[1]->isVisible());
+        QVERIFY(fileItems[1]->isSeparator());
+        fileItems = fileItems.mid(2);
         QCOMPARE(WithoutMnemonic(fileItems[0]->text()), QStringLiteral("Экспорт..."));
         QCOMPARE(fileItems[0]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_E));
         QCOMPARE(WithoutMnemonic(fileItems[1]->text()), QStringLiteral("Экспорт данных..."));
@@ -327,17 +334,46 @@ private slots:
         QCOMPARE(s3, QPoint(diagram.left() + xb, diagram.bottom() + 1));
         QCOMPARE(s4, QPoint(diagram.left() + xe - 41, diagram.bottom() + 1));
 
-        // Later showings, and a smaller window, keep the layout; the scroll box scrolls.
-        w.setWindowState(Qt::WindowNoState);
-        w.resize(400, 300);
+        // A later showing keeps the layout.
         showAndClose(w, {});
-        w.setWindowState(Qt::WindowNoState);
-        w.resize(400, 300);
-        w.ScrollBox1->resize(300, 200);
         QCOMPARE(w.Diagram1->geometry(), diagram);
         QCOMPARE(w.UpDown1->pos(), s1);
         QCOMPARE(w.UpDown4->pos(), s4);
-        QVERIFY(w.ScrollBox1->widget()->width() >= diagram.right());
+    }
+
+    // Restored to its design size, the plot follows the window: laid out again for the new
+    // viewport (no scroll bars, the steppers at the net's corners), painted once, after the
+    // resizes have settled.
+    void plotFollowsTheWindowSize()
+    {
+        TDiagramIncrease w;
+        TRamp ramp(w.Diagram1);
+        w.show();
+        QTRY_VERIFY(!w.FirstShow);
+        const QRect maximized = w.Diagram1->geometry();
+        const long long paints = w.Diagram1->GetPaintCount();
+        w.setWindowState(Qt::WindowNoState);
+        for (const QSize size : {QSize(1000, 700), QSize(900, 650), QSize(812, 591)})
+            w.resize(size);
+        const auto expected = [&w] {
+            const QSize viewport = w.ScrollBox1->viewport()->size();
+            return QRect(16 + 5, 5, viewport.width() - 36, viewport.height() - 26);
+        };
+        QTRY_COMPARE(w.Diagram1->geometry(), expected());
+        QVERIFY(w.Diagram1->geometry() != maximized);
+        QTest::qWait(400);
+        QCOMPARE(w.Diagram1->GetPaintCount(), paints + 1);
+        QCOMPARE(w.Diagram1->GetPicture().size(), w.Diagram1->size());
+        QCOMPARE(w.ScrollBox1->widget()->size(), w.ScrollBox1->viewport()->size());
+        const QRect d = w.Diagram1->geometry();
+        QCOMPARE(w.UpDown1->pos(), QPoint(5, d.top() + w.Diagram1->Get_yb_net()));
+        QCOMPARE(w.UpDown4->pos(),
+                 QPoint(d.left() + w.Diagram1->Get_xe_net() - 41, d.bottom() + 1));
+
+        // Maximized again, it follows once more.
+        w.setWindowState(Qt::WindowMaximized);
+        QTRY_COMPARE(w.Diagram1->geometry(), maximized);
+        w.close();
     }
 
     void everyShowingIsMaximized()

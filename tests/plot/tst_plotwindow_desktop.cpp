@@ -241,6 +241,74 @@ private slots:
         QVERIFY(qAbs(w.frameGeometry().center().x() - area.center().x()) <= 1);
         w.close();
     }
+
+    // Beside the bench: not modal, at its design size in the lower right corner of the screen,
+    // the next window stepped up and left of it;
+    // "— устарело" and a greyed readout while its run is behind the bench; "Обновить" and F5
+    // load it again. Shown modally again, it is maximized and F5 does nothing.
+    void independentWindow()
+    {
+        TDiagramIncrease w;
+        load(w);
+        w.setWindowTitle(QStringLiteral("Осциллограф"));
+        int refreshed = 0;
+        w.SetRefresh([&] {
+            ++refreshed;
+            w.SetStale(false);
+        });
+        QVERIFY(!w.MenuRefresh->isVisible());
+        w.ShowIndependent();
+        QVERIFY(w.isVisible());
+        QVERIFY(!w.isModal());
+        QVERIFY(!w.isMaximized());
+        QCOMPARE(w.size(), QSize(TDiagramIncrease::DesignWidth, TDiagramIncrease::DesignHeight));
+        // On a screen with room for it (the offscreen screen of this test may be smaller).
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        if (area.width() > 900 && area.height() > 700) {
+            QVERIFY(area.contains(w.frameGeometry()));
+            QVERIFY(w.frameGeometry().center().x() > area.center().x());
+            QVERIFY(w.frameGeometry().center().y() > area.center().y());
+        }
+        QVERIFY(w.MenuRefresh->isVisible() && w.MenuRefresh->isEnabled());
+        QTRY_VERIFY(!w.FirstShow);
+
+        w.SetStale(true);
+        QCOMPARE(w.windowTitle(), QStringLiteral("Осциллограф — устарело"));
+        QVERIFY(!w.Panel2->isEnabled() && !w.Panel3->isEnabled());
+        w.SetStale(true);
+        QCOMPARE(w.windowTitle(), QStringLiteral("Осциллограф — устарело"));
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTest::keyClick(&w, Qt::Key_F5);
+        QCOMPARE(refreshed, 1);
+        QCOMPARE(w.windowTitle(), QStringLiteral("Осциллограф"));
+        QVERIFY(w.Panel2->isEnabled() && w.Panel3->isEnabled());
+        w.MenuRefresh->trigger();
+        QCOMPARE(refreshed, 2);
+
+        TDiagramIncrease second;
+        load(second);
+        second.ShowIndependent();
+        QCOMPARE(second.pos(),
+                 QPoint(std::max(area.left(), w.x() - 30), std::max(area.top(), w.y() - 30)));
+        // Shown again while it is open: raised, where it is.
+        const QPoint at = w.pos();
+        w.ShowIndependent();
+        QCOMPARE(w.pos(), at);
+        second.close();
+
+        bool maximized = false, itemShown = true;
+        QTimer::singleShot(0, &w, [&] {
+            maximized = w.isMaximized();
+            itemShown = w.MenuRefresh->isVisible();
+            QTest::keyClick(&w, Qt::Key_F5);
+            w.SpeedButtonCloseClick();
+        });
+        w.ShowModal();
+        QVERIFY(maximized);
+        QVERIFY(!itemShown);
+        QCOMPARE(refreshed, 2);
+    }
 };
 
 SB_REGISTER_TEST(PlotWindowDesktopTest);

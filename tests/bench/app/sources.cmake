@@ -5,4 +5,6 @@ list(APPEND TESTS_BENCH_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/tst_outofmemory.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tst_session.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tst_failurepaths.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tst_dialogcancel.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tst_windowsbeside.cpp
 )

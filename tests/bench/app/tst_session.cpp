@@ -706,10 +706,11 @@ private slots:
             QVERIFY(form->children().indexOf(later[i - 1]) < form->children().indexOf(later[i]));
 
         // The first paint fitted the schematic to four fifths of the scroll area's width (or
-        // of its height when that would be too tall), from the panel's design size.
+        // of its height when that would be too tall), from the panel's design size, and every
+        // later resize fitted it again to the room it has now, "Авто" being checked.
         QVERIFY(probe->scrollAreaSize);
-        const int w = probe->scrollAreaSize->width();
-        const int h = probe->scrollAreaSize->height();
+        const int w = form->ScrollBox1->width();
+        const int h = form->ScrollBox1->height();
         double x = double(w * 4) / double(770 * 5);
         int m = w * 4;
         int d = 770 * 5;
@@ -722,7 +723,7 @@ private slots:
         QCOMPARE(form->ZoomD(), d);
         QCOMPARE(form->StatusText(0), QStringLiteral("Масштаб: %1%").arg(int(x * 100)));
         QCOMPARE(form->Panel1->size(), QSize(scaled(770, m, d), scaled(278, m, d)));
-        // Later resizes only centre it.
+        // And centred it.
         const int left = (form->ScrollBox1->width() - form->Panel1->width()) / 2;
         const int top = (form->ScrollBox1->height() - form->Panel1->height()) / 2;
         QCOMPARE(form->Panel1->pos(), QPoint(left < 0 ? 1 : left, top < 0 ? 1 : top));

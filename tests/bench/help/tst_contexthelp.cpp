@@ -9,6 +9,7 @@
 #include "CommandRegistry.h"
 #include "ContextHelp.h"
 #include "DiagramIncreaseUnit.h"
+#include "ExportDialog.h"
 #include "EditFloatUnit.h"
 #include "HelpCommands.h"
 #include "HelpPages.h"
@@ -17,13 +18,17 @@
 #include "SecondOrderViews.h"
 #include "SeriesCommand.h"
 #include "SeriesResults.h"
+#include "TeacherCommands.h"
+#include "TeacherDialogs.h"
 #include "UnitAmplifier.h"
 #include "UnitCorrelation.h"
 #include "UnitGenerator.h"
 #include "UnitGist.h"
 #include "UnitIPV.h"
 #include "UnitInd.h"
+#include "UnitReportTitle.h"
 #include "UnitSeries.h"
+#include "UnitSetupProperties.h"
 #include "UnitSpectrum.h"
 #include "UnitStatistics.h"
 #include "UnitTask.h"
@@ -94,6 +99,23 @@ QWidget *windowNamed(const QString &name, TForm1 *form, std::vector<std::unique_
         made.push_back(std::make_unique<TFormTask>(form));
         return made.back().get();
     }
+    if (name == QLatin1String("FormSetupProperties")) {
+        made.push_back(std::make_unique<TFormSetupProperties>(form));
+        return made.back().get();
+    }
+    if (name == QLatin1String("FormReportTitle")) {
+        made.push_back(std::make_unique<TFormReportTitle>(TReportTitle {}, form));
+        return made.back().get();
+    }
+    if (name == QLatin1String("FormExport")) {
+        made.push_back(std::make_unique<TFormExport>(TExportSettings {}, QSize(800, 500), 10.0,
+                                                     forms.DiagramIncrease));
+        return made.back().get();
+    }
+    if (name == QLatin1String("FormVariants"))
+        return &VariantsDialog(*form);
+    if (name == QLatin1String("FormWorkCheck"))
+        return &WorkCheckWindow(*form);
     if (name == QLatin1String("message in FormIPV")) {
         made.push_back(std::make_unique<QMessageBox>(QMessageBox::Information, QString(),
                                                      QStringLiteral("Сообщение"),
@@ -178,6 +200,12 @@ private slots:
         QTest::newRow("series plot") << "DiagramSeries" << "series" << "results";
         QTest::newRow("statistics") << "FormStatistics" << "theory" << "statistics";
         QTest::newRow("task") << "FormTask" << "files" << "task";
+        QTest::newRow("setup properties") << "FormSetupProperties" << "files" << "task";
+        QTest::newRow("report title") << "FormReportTitle" << "files" << "report";
+        QTest::newRow("plot export: its plot's page") << "FormExport" << "amplifier"
+                                                      << "oscilloscope";
+        QTest::newRow("variants") << "FormVariants" << "files" << "teacher";
+        QTest::newRow("work check") << "FormWorkCheck" << "files" << "teacher";
         QTest::newRow("a message over a dialog") << "message in FormIPV" << "ipv" << "window";
     }
 
@@ -284,7 +312,8 @@ private slots:
         for (const char *name :
              {"FormGenerator", "FormAmplifier", "FormIPV", "FormIndRMS", "FormIndIPV", "FormGist",
               "FormTurn", "FormCorrelation", "FormSpectrum", "FormSeries", "FormSeriesResults",
-              "FormTask", "FormStatistics"})
+              "FormTask", "FormStatistics", "FormSetupProperties", "FormReportTitle", "FormExport",
+              "FormVariants", "FormWorkCheck"})
             QTest::newRow(name) << name;
     }
 

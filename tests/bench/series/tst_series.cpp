@@ -156,18 +156,20 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<int>("runs");
-        QTest::addColumn<bool>("message");
-        QTest::newRow("within the limits") << "250" << 250 << false;
-        QTest::newRow("below the minimum") << "5" << 10 << true;
-        QTest::newRow("above the maximum") << "20000" << 10000 << true;
-        QTest::newRow("fraction rounded") << "12,6" << 13 << false;
+        QTest::addColumn<QString>("message");
+        QTest::newRow("within the limits") << "250" << 250 << QString();
+        QTest::newRow("below the minimum")
+            << "5" << 10 << QStringLiteral("Допустимо не меньше 10; установлено 10.");
+        QTest::newRow("above the maximum")
+            << "20000" << 10000 << QStringLiteral("Допустимо не больше 10000; установлено 10000.");
+        QTest::newRow("fraction rounded") << "12,6" << 13 << QString();
     }
 
     void runsField()
     {
         QFETCH(QString, typed);
         QFETCH(int, runs);
-        QFETCH(bool, message);
+        QFETCH(QString, message);
         QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
         TFormSeries &dialog = SeriesDialog(*form);
         TMessageRecorder recorder;
@@ -176,7 +178,7 @@ private slots:
         QLocale::setDefault(QLocale::c());
         QCOMPARE(dialog.Runs(), runs);
         QCOMPARE(dialog.EditFloatM->GetVal(), double(runs));
-        QCOMPARE(!recorder.messages.isEmpty(), message);
+        QCOMPARE(recorder.messages, message.isEmpty() ? QStringList() : QStringList {message});
     }
 
     void requestOfTheChoices_data()

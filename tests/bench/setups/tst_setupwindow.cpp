@@ -7,12 +7,14 @@
 
 #include "SetupTestSupport.h"
 
+#include "CommandRegistry.h"
 #include "DiagramIncreaseUnit.h"
 #include "Messages.h"
 #include "RecentSetups.h"
 #include "SetupCommands.h"
 #include "SetupDialogs.h"
 #include "SetupFile.h"
+#include "UnitSetupProperties.h"
 #include "UnitTask.h"
 #include "Views.h"
 
@@ -22,6 +24,8 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -478,6 +482,82 @@ private slots:
         QCOMPARE(form->Hint(2),
                  QStringLiteral("Генератор Г1: гармонический сигнал: амплитуда "
                                 "1мВ; частота 1кГц; начальная фаза 0градус(ов)"));
+    }
+
+    // A long title is wrapped over as many lines as it needs, all of them shown above the task.
+    void taskWindowWrapsALongTitle_data()
+    {
+        QTest::addColumn<int>("words");
+        QTest::newRow("one line") << 3;
+        QTest::newRow("three lines") << 24;
+        QTest::newRow("six lines") << 60;
+    }
+
+    void taskWindowWrapsALongTitle()
+    {
+        QFETCH(int, words);
+        QStringList title;
+        for (int i = 0; i < words; ++i)
+            title << QStringLiteral("вариант%1").arg(i);
+        TFormTask task(form);
+        task.SetTask(title.join(QLatin1Char(' ')), QStringLiteral("Измерьте СКО."));
+        task.show();
+        QLabel *label = task.LabelTitle;
+        QVERIFY(label->wordWrap());
+        QVERIFY(label->height() >= label->heightForWidth(label->width()));
+        QVERIFY(task.MemoTask->geometry().top() >= label->geometry().bottom());
+        QVERIFY(task.MemoTask->height() >= 60);
+        QVERIFY(task.rect().contains(task.Button1->geometry()));
+        QVERIFY(task.Button1->geometry().top() > task.MemoTask->geometry().bottom());
+        task.close();
+    }
+
+    // "Файл" ▸ "Свойства установки...": always there; "ОК" gives the bench its title and task,
+    // which the caption, "Задание..." and the window "Задание" follow and a save writes.
+    void propertiesSetTitleAndTask()
+    {
+        QAction *item = form->Commands().Action(QStringLiteral("MenuProperties"));
+        QVERIFY(item && item->isEnabled());
+        QCOMPARE(WithoutMnemonic(item->text()), QStringLiteral("Свойства установки..."));
+        QVERIFY(!commands->MenuTask->isEnabled());
+        const QString title = QStringLiteral("Лабораторная работа 2, вариант 7");
+        const QString task
+            = QStringLiteral("Установите на Г1 гауссов шум 1\u00a0мВ.\nИзмерьте СКО.");
+        const auto fill = [&](const QString &t, const QString &k) {
+            QTimer::singleShot(0, form, [this, t, k] {
+                TFormSetupProperties *dialog = commands->FormProperties;
+                QVERIFY(dialog && dialog->isVisible());
+                QCOMPARE(dialog->windowTitle(), QStringLiteral("Свойства установки"));
+                dialog->EditTitle->setText(t);
+                dialog->MemoTask->setPlainText(k);
+                dialog->Button1->click();
+            });
+            item->trigger();
+        };
+        fill(QStringLiteral("  ") + title + QStringLiteral(" "), task);
+        QCOMPARE(form->windowTitle(), Caption + QStringLiteral(" — ") + title);
+        QCOMPARE(QString::fromStdString(commands->Title()), title);
+        QCOMPARE(QString::fromStdString(commands->Task()), task);
+        QVERIFY(commands->MenuTask->isEnabled());
+        QVERIFY(form->Controller().HasUnsavedChanges());
+
+        commands->TaskClick();
+        QVERIFY(commands->FormTask->isVisible());
+        fill(title + QStringLiteral(" (исправлено)"), task);
+        QCOMPARE(commands->FormTask->LabelTitle->text(), title + QStringLiteral(" (исправлено)"));
+
+        const QString path = file(QStringLiteral("вариант7.sblab"));
+        QVERIFY(commands->SaveSetup(path));
+        const QJsonObject saved = QJsonDocument::fromJson(contentsOf(path)).object();
+        QCOMPARE(saved.value(QStringLiteral("title")).toString(),
+                 title + QStringLiteral(" (исправлено)"));
+        QCOMPARE(saved.value(QStringLiteral("task")).toString(), task);
+
+        // Both emptied: the caption is the program's, "Задание..." is off, the window closes.
+        fill(QString(), QString());
+        QCOMPARE(form->windowTitle(), Caption);
+        QVERIFY(!commands->MenuTask->isEnabled());
+        QVERIFY(!commands->FormTask->isVisible());
     }
 };
 

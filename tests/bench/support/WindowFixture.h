@@ -4,6 +4,7 @@
 
 #include "Forms.h"
 #include "HelloUnit.h"
+#include "SetupCommands.h"
 #include "Startup.h"
 #include "Unit1.h"
 
@@ -13,9 +14,11 @@
 
 namespace benchtest {
 
-// Starts the windows; the splash is closed unless it is kept for the test.
+// Starts the windows; the splash is closed unless it is kept for the test. The question
+// whether to save the bench's changes is answered "Не сохранять" unless a test answers it.
 inline TForm1 *StartWindows(bool keepSplash = false)
 {
+    SetSaveChangesHook([](QWidget *, const QString &) { return TSaveChangesAnswer::Discard; });
     CreateApplicationWindows();
     TForm1 *form = Forms().Form1;
     if (!keepSplash && form->HelloForm())

@@ -38,14 +38,23 @@ struct TShown
     bool theoryVisible = false;
 };
 
-const QString AboveMax = QStringLiteral(
-    "Введённое значение параметра больше максимально-допустимого.\n Произведена коррекция.");
-const QString BelowMin = QStringLiteral(
-    "Введённое значение параметра меньше минимально-допустимого.\n Произведена коррекция.");
-const QString Unreadable = QStringLiteral("Строка ввода имеет некорректный формат или пуста. \n"
-                                          " Произведена коррекция.");
-const QString NotAPower
-    = QStringLiteral("Длина сегмента должна быть степенью двойки.\n Произведена коррекция.");
+// The new dialogs' corrections name the limit and the value set, units after a no-break space.
+QString aboveMax(const QString &limit, const QString &set)
+{
+    return QStringLiteral("Допустимо не больше %1; установлено %2.").arg(limit, set);
+}
+QString belowMin(const QString &limit, const QString &set)
+{
+    return QStringLiteral("Допустимо не меньше %1; установлено %2.").arg(limit, set);
+}
+QString unreadable(const QString &low, const QString &high, const QString &set)
+{
+    return QStringLiteral("Нужно число от %1 до %2; установлено %3.").arg(low, high, set);
+}
+QString notAPower(const QString &set)
+{
+    return QStringLiteral("Длина сегмента — степень двойки; установлено %1.").arg(set);
+}
 
 void harmonicAndNoise(TBench &bench)
 {
@@ -155,11 +164,15 @@ private slots:
         QTest::newRow("typed within")
             << 50000 << 0.005 << true << QStringLiteral("7,5") << 7.5 << 125.0 << QString();
         QTest::newRow("typed beyond half the realization")
-            << 50000 << 0.005 << true << QStringLiteral("200") << 125.0 << 125.0 << AboveMax;
+            << 50000 << 0.005 << true << QStringLiteral("200") << 125.0 << 125.0
+            << aboveMax(QStringLiteral("125\u00a0мс"), QStringLiteral("125\u00a0мс"));
         QTest::newRow("typed under one period")
-            << 50000 << 0.005 << true << QStringLiteral("0,001") << 0.005 << 125.0 << BelowMin;
+            << 50000 << 0.005 << true << QStringLiteral("0,001") << 0.005 << 125.0
+            << belowMin(QStringLiteral("0,005\u00a0мс"), QStringLiteral("0,005\u00a0мс"));
         QTest::newRow("typed nothing")
-            << 10000 << 0.001 << true << QString() << (0.001 + 5.0) / 2 << 5.0 << Unreadable;
+            << 10000 << 0.001 << true << QString() << (0.001 + 5.0) / 2 << 5.0
+            << unreadable(QStringLiteral("0,001"), QStringLiteral("5\u00a0мс"),
+                          QStringLiteral("2,5005\u00a0мс"));
     }
 
     void correlationLagLimits()
@@ -204,12 +217,15 @@ private slots:
         QTest::addColumn<int>("length");
         QTest::addColumn<QStringList>("messages");
         QTest::newRow("a power of two") << "1024" << 1024 << QStringList();
-        QTest::newRow("between, nearer the lower") << "5000" << 4096 << QStringList {NotAPower};
-        QTest::newRow("between, nearer the upper") << "6000" << 8192 << QStringList {NotAPower};
-        QTest::newRow("a fraction") << "512,5" << 512 << QStringList {NotAPower};
-        QTest::newRow("under the least") << "100" << 256 << QStringList {BelowMin};
-        QTest::newRow("over the most") << "99999" << 16384 << QStringList {AboveMax};
-        QTest::newRow("nothing") << "" << 8192 << QStringList {Unreadable, NotAPower};
+        QTest::newRow("between, nearer the lower")
+            << "5000" << 4096 << QStringList {notAPower("4096")};
+        QTest::newRow("between, nearer the upper")
+            << "6000" << 8192 << QStringList {notAPower("8192")};
+        QTest::newRow("a fraction") << "512,5" << 512 << QStringList {notAPower("512")};
+        QTest::newRow("under the least") << "100" << 256 << QStringList {belowMin("256", "256")};
+        QTest::newRow("over the most")
+            << "99999" << 16384 << QStringList {aboveMax("16384", "16384")};
+        QTest::newRow("nothing") << "" << 8192 << QStringList {unreadable("256", "16384", "8192")};
     }
 
     void spectrumSegmentLength()
@@ -331,6 +347,9 @@ private slots:
         QVERIFY(tip.contains(QStringLiteral("среднее значение не вычитается")));
         QCOMPARE(tip.contains(QStringLiteral("R(τ)/R(0)")), normalized);
         QVERIFY(tip.contains(QStringLiteral("Дисперсия шума: по теории ")));
+        // A unit stays on the line of its number.
+        QCOMPARE(tip.count(QStringLiteral("\u00a0мВ²")), 2);
+        QVERIFY(!tip.contains(QStringLiteral(" мВ²")));
     }
 
     void spectrumView_data()
@@ -362,7 +381,7 @@ private slots:
         QCOMPARE(d->GetLimitXmax(), 100.0);
         QCOMPARE(d->GetXmax(), 100.0);
         QCOMPARE(d->GetKeeper(1)->GetSample(100), plan->Theory[100]);
-        QVERIFY(CaptionTip(*window).contains(QStringLiteral("по 8192 отсчётов")));
+        QVERIFY(CaptionTip(*window).contains(QStringLiteral("по 8192\u00a0отсчётов")));
     }
 
     // All generators off: the estimate is flat, so the view opens on the plan's limits rather

@@ -9,4 +9,5 @@ list(APPEND TESTS_BENCH_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/tst_generatordialog.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tst_instrumentdialogs.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tst_dialogcommands.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tst_interaction.cpp
 )

@@ -73,7 +73,7 @@ private slots:
     void description();
     void descriptionUsesTheTextAsItStands();
     void writesAndLoadsTheGenerator();
-    void closeBoxAndEscapeAreAbsent();
+    void noCloseBoxAndEscapeIsDone();
 };
 
 void TestGeneratorDialog::layout_data()
@@ -489,19 +489,23 @@ void TestGeneratorDialog::writesAndLoadsTheGenerator()
     QVERIFY(!other.Modified);
 }
 
-void TestGeneratorDialog::closeBoxAndEscapeAreAbsent()
+void TestGeneratorDialog::noCloseBoxAndEscapeIsDone()
 {
     TFormGenerator dialog;
     QVERIFY(!(dialog.windowFlags() & Qt::WindowCloseButtonHint));
     QVERIFY(!(dialog.windowFlags() & Qt::WindowSystemMenuHint));
     QVERIFY(dialog.windowFlags() & Qt::CustomizeWindowHint);
 
-    bool stillOpen = false;
+    // Without a close box Escape is "Готово": the dialog closes as by its button.
+    bool stillOpen = true;
     runDialog(dialog, [&] {
         QTest::keyClick(&dialog, Qt::Key_Escape);
         stillOpen = dialog.isVisible();
+        if (stillOpen)
+            dialog.Button1->click();
     });
-    QVERIFY(stillOpen);
+    QVERIFY(!stillOpen);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
 }
 
 SB_REGISTER_TEST(TestGeneratorDialog);

@@ -10,6 +10,7 @@
 #include "UnitIPV.h"
 #include "UnitInd.h"
 #include "UnitTurn.h"
+#include "WindowPlacement.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -105,7 +106,7 @@ void TestInstrumentDialogs::forms_data()
     QTest::newRow("histogram") << "FormGist"
                                << "Гистограмма" << QSize(194, 200) << true;
     QTest::newRow("settings") << "FormTurn"
-                              << "Настройки численной модели" << QSize(251, 290) << false;
+                              << "Настройки численной модели" << QSize(251, 341) << false;
 }
 
 void TestInstrumentDialogs::forms()
@@ -125,17 +126,28 @@ void TestInstrumentDialogs::forms()
     QCOMPARE(bool(dialog->windowFlags() & Qt::WindowCloseButtonHint), closeBox);
     QCOMPARE(bool(dialog->windowFlags() & Qt::WindowSystemMenuHint), closeBox);
     QVERIFY(!(dialog->windowFlags() & Qt::WindowMinMaxButtonsHint));
-    for (QPushButton *button : dialog->findChildren<QPushButton *>())
-        QVERIFY2(!button->autoDefault() && !button->isDefault(), qPrintable(button->text()));
+    // "Готово" of a dialog without "Отмена" is its default button, which Enter and Escape
+    // press; a dialog with "Отмена" has none.
+    for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
+        QVERIFY2(!button->autoDefault(), qPrintable(button->text()));
+        QCOMPARE(button->isDefault(),
+                 !closeBox && button->objectName() == QLatin1String("Button1"));
+    }
 
-    // Escape leaves only the dialog with a close box.
-    bool open = false;
+    // Escape leaves every dialog: one with a close box as "Отмена" does, the others as
+    // "Готово" does. Shown, each is wide enough for its whole title.
+    bool open = true;
+    QSize shown;
     runDialog(*dialog, [&] {
+        shown = dialog->size();
         QTest::keyClick(dialog.get(), Qt::Key_Escape);
         open = dialog->isVisible();
-        dialog->accept();
+        if (open)
+            dialog->accept();
     });
-    QCOMPARE(open, !closeBox);
+    QVERIFY(!open);
+    QCOMPARE(shown.height(), size.height());
+    QCOMPARE(shown.width(), std::max(size.width(), TitleBarWidth(caption)));
 }
 
 void TestInstrumentDialogs::layout_data()
@@ -236,7 +248,7 @@ void TestInstrumentDialogs::layout_data()
                                     << "GroupBox4" << QRect(16, 24, 129, 21) << "";
     QTest::newRow("turn Button1") << "FormTurn"
                                   << "Button1"
-                                  << "FormTurn" << QRect(88, 258, 75, 25) << "Готово";
+                                  << "FormTurn" << QRect(88, 309, 75, 25) << "Готово";
     QTest::newRow("turn GroupBoxSeed") << "FormTurn"
                                        << "GroupBoxSeed"
                                        << "FormTurn" << QRect(8, 152, 235, 97)
@@ -252,6 +264,18 @@ void TestInstrumentDialogs::layout_data()
     QTest::newRow("turn EditSeed") << "FormTurn"
                                    << "EditSeed"
                                    << "GroupBoxSeed" << QRect(26, 64, 129, 21) << "0";
+    QTest::newRow("turn GroupBoxPlots")
+        << "FormTurn"
+        << "GroupBoxPlots"
+        << "FormTurn" << QRect(8, 256, 235, 45) << " Окна графиков ";
+    QTest::newRow("turn RadioButtonModal")
+        << "FormTurn"
+        << "RadioButtonModal"
+        << "GroupBoxPlots" << QRect(8, 20, 105, 17) << "модальные";
+    QTest::newRow("turn RadioButtonIndependent")
+        << "FormTurn"
+        << "RadioButtonIndependent"
+        << "GroupBoxPlots" << QRect(118, 20, 109, 17) << "независимые";
 }
 
 void TestInstrumentDialogs::layout()

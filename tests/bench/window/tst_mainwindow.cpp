@@ -217,6 +217,7 @@ private slots:
             QStringLiteral("Файл/Открыть установку..."),
             QStringLiteral("Файл/Сохранить установку..."),
             QStringLiteral("Файл/Задание..."),
+            QStringLiteral("Файл/Свойства установки..."),
             QStringLiteral("Файл/-"),
             QStringLiteral("Файл/Варианты задания..."),
             QStringLiteral("Файл/Проверка работ..."),
