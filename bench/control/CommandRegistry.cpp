@@ -124,8 +124,10 @@ QAction *TCommandRegistry::Add(const TCommand &command)
             menu->insertSeparator(before);
         menu->insertAction(before, action);
     }
-    if (command.Run)
+    if (command.Run) {
         connect(action, &QAction::triggered, this, command.Run);
+        m_runs[command.Name] = command.Run;
+    }
     if (!command.ToolButton.isEmpty())
         addToolButton(action, command);
     if (command.Enabled)
@@ -180,9 +182,20 @@ QToolButton *TCommandRegistry::addToolButton(QAction *action, const TCommand &co
 QAction *TCommandRegistry::Bind(const QString &name, std::function<void()> run)
 {
     QAction *action = Action(name);
-    if (action && run)
-        connect(action, &QAction::triggered, this, std::move(run));
+    if (action && run) {
+        connect(action, &QAction::triggered, this, run);
+        m_runs[name] = std::move(run);
+    }
     return action;
+}
+
+bool TCommandRegistry::Run(const QString &name) const
+{
+    const auto found = m_runs.find(name);
+    if (found == m_runs.end())
+        return false;
+    found->second();
+    return true;
 }
 
 void TCommandRegistry::SetKeys(const QString &name, const QList<QKeySequence> &keys,

@@ -78,6 +78,10 @@ public:
     // Binds a command of the window to run: the item, and a tool button named button when one
     // is given (its click triggers the item).
     QAction *Bind(const QString &name, std::function<void()> run);
+    // Runs the command bound to or added as name, as its item would, but directly: a failure
+    // it throws reaches the caller without passing through the toolkit's action. False when no
+    // command has that name.
+    bool Run(const QString &name) const;
     // The keys of an item; a tool button showing the same command names the first in its tip.
     void SetKeys(const QString &name, const QList<QKeySequence> &keys,
                  const QString &toolButton = QString());
@@ -106,6 +110,7 @@ private:
     TBenchController &m_controller;
     std::map<QAction *, QToolButton *> m_buttons;
     std::map<QAction *, std::function<bool()>> m_enabled;
+    std::map<QString, std::function<void()>> m_runs;
     bool m_windowsCreated = false;
     std::function<void()> m_createWindows;
 };

@@ -3,6 +3,7 @@
 // of the oscilloscope and the histogram's tool button, which run the commands of their items.
 #include "Unit1.h"
 
+#include "CommandRegistry.h"
 #include "EditFloatUnit.h"
 #include "Forms.h"
 #include "ImageControl.h"
@@ -54,14 +55,15 @@ void TForm1::connectDialogCommands()
     connect(SpeedButton5, &QToolButton::clicked, this, &TForm1::SpeedButton5Click);
 }
 
+// The commands of the items, run directly as a click on the picture or the button runs them.
 void TForm1::Image14Click()
 {
-    MenuOscilloscope->trigger();
+    m_commands->Run(QStringLiteral("MenuOscilloscope"));
 }
 
 void TForm1::SpeedButton5Click()
 {
-    MenuHistogram->trigger();
+    m_commands->Run(QStringLiteral("MenuHistogram"));
 }
 
 // What closing the dialogs shows, for dialogs set from outside.

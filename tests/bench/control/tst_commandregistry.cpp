@@ -15,6 +15,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <stdexcept>
+
 #include <algorithm>
 
 namespace {
@@ -165,6 +167,12 @@ private slots:
         QCOMPARE(w.Tools->findChild<QToolButton *>(QStringLiteral("ButtonA"))->toolTip(),
                  QStringLiteral("A (F5)"));
         QVERIFY(!w.Commands->Bind(QStringLiteral("NoSuchItem"), [] {}));
+        // Run directly, a command's failure reaches its caller.
+        QVERIFY(w.Commands->Run(QStringLiteral("MenuA")));
+        QCOMPARE(runs, 2);
+        QVERIFY(!w.Commands->Run(QStringLiteral("MenuB")));
+        w.Commands->Bind(QStringLiteral("MenuB"), [] { throw std::runtime_error("B"); });
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, w.Commands->Run(QStringLiteral("MenuB")));
     }
 
     void enablementFollowsTheBench()
