@@ -171,6 +171,19 @@ QString RemarksText(const TClassCheckRow &row)
     return remarks.join(QStringLiteral("; "));
 }
 
+QString VerdictColour(const TClassCheckRow &row)
+{
+    const QString genuine = GenuineText(row);
+    if (genuine == QStringLiteral("не совпадает") || row.Check.VariantMatches == false)
+        return QStringLiteral("#f4c7c3");
+    if (genuine.isEmpty())
+        return QStringLiteral("#e0e0e0");
+    if (row.Check.Rms.Band == TPlausibility::plBeyond3
+        || row.Check.Ipv.Band == TPlausibility::plBeyond3)
+        return QStringLiteral("#fce8b2");
+    return QStringLiteral("#d9ead3");
+}
+
 QByteArray ClassCheckCsv(const std::vector<TClassCheckRow> &rows)
 {
     QByteArray csv = CsvLine({QStringLiteral("file"), QStringLiteral("title"),

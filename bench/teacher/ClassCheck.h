@@ -43,6 +43,10 @@ QString BandText(TPlausibility band);
 QString VariantText(const TClassCheckRow &row);
 QString RemarksText(const TClassCheckRow &row);
 
+// The colour of a row's verdict (#rrggbb): red not genuine or another variant's bench, grey not
+// checked, yellow a reading beyond 3σ, green otherwise.
+QString VerdictColour(const TClassCheckRow &row);
+
 // One line per file: file,title,genuine,rms_reading,rms_expected_mV,rms_deviation_sd,
 // ipv_reading,ipv_expected_per_mV,ipv_deviation_sd,variant_matches,remarks.
 QByteArray ClassCheckCsv(const std::vector<TClassCheckRow> &rows);

@@ -29,19 +29,6 @@ QString deviationText(double d)
     return QLocale(QLocale::Russian).toString(d, 'f', 1);
 }
 
-QString rowColour(const TClassCheckRow &row)
-{
-    const QString genuine = GenuineText(row);
-    if (genuine == QStringLiteral("не совпадает") || row.Check.VariantMatches == false)
-        return QStringLiteral("#f4c7c3");
-    if (genuine.isEmpty())
-        return QStringLiteral("#e0e0e0");
-    if (row.Check.Rms.Band == TPlausibility::plBeyond3
-        || row.Check.Ipv.Band == TPlausibility::plBeyond3)
-        return QStringLiteral("#fce8b2");
-    return QStringLiteral("#d9ead3");
-}
-
 QString tableHtml(const std::vector<TClassCheckRow> &rows, const QString &keyPath)
 {
     QString html = QStringLiteral(
@@ -66,7 +53,7 @@ QString tableHtml(const std::vector<TClassCheckRow> &rows, const QString &keyPat
             return QStringLiteral("<td style=\"white-space:nowrap\">") + escaped(text)
                 + QStringLiteral("</td>");
         };
-        html += QStringLiteral("<tr style=\"background-color:%1\">").arg(rowColour(row));
+        html += QStringLiteral("<tr style=\"background-color:%1\">").arg(VerdictColour(row));
         html += cell(QFileInfo(row.File).fileName()) + cell(row.Title) + cell(GenuineText(row));
         html += cell(readings ? QString::fromStdString(c.Rms.Reading) : QString());
         html += cell(readings ? russian.toString(c.Rms.Expected, 'g', 4) : QString());

@@ -82,19 +82,6 @@ TFieldValue valueOf(const TSetupField &field, const QString &text)
     }
 }
 
-QString rowColour(const TClassCheckRow &row)
-{
-    const QString genuine = GenuineText(row);
-    if (genuine == QStringLiteral("не совпадает") || row.Check.VariantMatches == false)
-        return QStringLiteral("#f4c7c3");
-    if (genuine.isEmpty())
-        return QStringLiteral("#e0e0e0");
-    if (row.Check.Rms.Band == TPlausibility::plBeyond3
-        || row.Check.Ipv.Band == TPlausibility::plBeyond3)
-        return QStringLiteral("#fce8b2");
-    return QStringLiteral("#d9ead3");
-}
-
 // A cell that sorts by its number where it shows one.
 QTableWidgetItem *cell(const QString &text, std::optional<double> sortValue = std::nullopt)
 {
@@ -168,10 +155,13 @@ TFormVariants::TFormVariants(QWidget *parent)
     TableRules->setObjectName(QStringLiteral("TableRules"));
     TableRules->setHorizontalHeaderLabels(
         {tr("Поле"), tr("От"), tr("До"), tr("Шаг"), tr("Значения")});
-    TableRules->horizontalHeader()->setSectionResizeMode(rcField, QHeaderView::ResizeToContents);
-    TableRules->horizontalHeader()->setSectionResizeMode(rcChoices, QHeaderView::Stretch);
+    QHeaderView *header = TableRules->horizontalHeader();
+    header->setSectionResizeMode(rcField, QHeaderView::ResizeToContents);
+    for (int column = rcFrom; column <= rcStep; ++column)
+        header->resizeSection(column, 64);
+    header->setSectionResizeMode(rcChoices, QHeaderView::Stretch);
     TableRules->verticalHeader()->hide();
-    TableRules->setMinimumSize(640, 180);
+    TableRules->setMinimumSize(720, 180);
     layout->addWidget(TableRules, 1);
     auto *rowButtons = new QHBoxLayout;
     ButtonAdd = new QPushButton(tr("Добавить"), this);
@@ -354,7 +344,7 @@ void TFormWorkCheck::SetRows(const std::vector<TClassCheckRow> &rows, const QStr
             cell(VariantText(row)),
             cell(RemarksText(row)),
         };
-        const QBrush colour {QColor(rowColour(row))};
+        const QBrush colour {QColor(VerdictColour(row))};
         for (int column = 0; column < items.size(); ++column) {
             items[column]->setBackground(colour);
             items[column]->setToolTip(QDir::toNativeSeparators(row.File));
