@@ -148,6 +148,7 @@ TReportData batchReport(const TBatchContext &context, TBatchFigures &figures)
                                        context.Readings.PdfAtLevel, ipv, context.Inputs.IpvDecimals,
                                        bench.ValidLength()};
     d.Results = ReportResultRows(measured, theory);
+    d.ResultsNote = ReportScatterNote(nullptr);
     d.Moments = ReportMomentRows(theory);
     d.Fit = ReportFitLines(theory);
     d.SchematicRms = rms;

@@ -159,3 +159,11 @@ bool TBenchController::ConfirmLeave()
         return true;
     return m_leaveGuard();
 }
+
+const TSeriesSpread *TBenchController::SeriesSpreadNow() const
+{
+    for (const TSeriesSpread &spread : m_spreads)
+        if (spread.Matches(m_bench.Generators, Gain(), Level(), Interval(), m_bench.ValidLength()))
+            return &spread;
+    return nullptr;
+}

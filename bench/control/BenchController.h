@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Bench.h"
+#include "Series.h"
 #include "Setup.h"
 
 #include <QObject>
@@ -85,6 +86,11 @@ public:
     // closing shows (the schematic's hints) is renewed.
     void NotifyDialogsApplied() { emit dialogsApplied(); }
 
+    // The spreads of the readings the last series found; the one of the bench as it stands
+    // now (its generators, gain, ИПВ meter and N), or nullptr.
+    void SetSeriesSpreads(std::vector<TSeriesSpread> spreads) { m_spreads = std::move(spreads); }
+    const TSeriesSpread *SeriesSpreadNow() const;
+
     // The setup on the bench: the file opened or saved last (empty before), its title and task.
     const QString &SetupPath() const { return m_setupPath; }
     const std::string &SetupTitle() const { return m_setupTitle; }
@@ -127,6 +133,7 @@ private:
     QString formattedIpv() const;
 
     TBench m_bench;
+    std::vector<TSeriesSpread> m_spreads;
     const TBenchInstruments *m_instruments = nullptr;
     TRunRecord m_lastRun;
     bool m_stale = false;

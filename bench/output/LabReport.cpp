@@ -127,7 +127,8 @@ TReportData CollectReport(const TBenchController &form, const TReportTitle &titl
         const TReportMeasurement measured {
             bench.RmsValue,        form.RmsReadingText(), form.RmsDecimals(), bench.PdfAtLevel,
             form.IpvReadingText(), form.IpvDecimals(),    bench.ValidLength()};
-        d.Results = ReportResultRows(measured, report);
+        d.Results = ReportResultRows(measured, report, form.SeriesSpreadNow());
+        d.ResultsNote = ReportScatterNote(form.SeriesSpreadNow());
         d.Moments = ReportMomentRows(report);
         d.Fit = ReportFitLines(report);
         collectPlots(form, d);

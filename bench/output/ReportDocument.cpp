@@ -384,6 +384,8 @@ void resultsSection(TReportWriter &w, const TReportData &d)
             {tr("Величина"), tr("Измерено"), tr("Теория"), tr("Разность"),
              tr("Относительная разность, %"), tr("Ожидаемое СКО показания"), tr("В пределах 2σ")},
             rows);
+    if (!d.ResultsNote.isEmpty())
+        w.Paragraph(d.ResultsNote);
     if (!d.Moments.empty()) {
         w.Heading(tr("Отсчёты реализации"));
         const TTableColumns moments {{0.5, 0.25, 0.25},

@@ -66,6 +66,7 @@ struct TReportData
     bool Ran = false; // at least one run since the program started
     bool Stale = false; // settings changed since the last run
     std::vector<TReportResultRow> Results;
+    QString ResultsNote; // where the expected scatter of the readings comes from
     std::vector<TReportResultRow> Moments;
     QStringList Fit;
     QString SchematicRms; // the readings in the schematic's boxes, as the labels show them

@@ -1,5 +1,7 @@
 #include "ReportResults.h"
 
+#include "Series.h"
+
 #include "Reading.h"
 #include "Setup.h"
 #include "TheoryReport.h"
@@ -88,17 +90,28 @@ double IpvReadingSd(const TBenchTheory &theory, double level, double window)
     return window > 0.0 ? theory.ExpectedPdfSd(level, window) : 0.0;
 }
 
-std::vector<TReportResultRow> ReportResultRows(const TReportMeasurement &m, const TTheoryReport &t)
+std::vector<TReportResultRow> ReportResultRows(const TReportMeasurement &m, const TTheoryReport &t,
+                                               const TSeriesSpread *series)
 {
-    const double pdfSd = IpvReadingSd(t.Theory, t.Level, t.Interval);
+    const double pdfSd = series ? series->PdfSd : IpvReadingSd(t.Theory, t.Level, t.Interval);
+    const double rmsSd = series ? series->RmsSd : t.Theory.RmsReadingSd;
     return {
         compared(tr("Показание СКО, мВ"), m.RmsShown, m.RmsValue, t.Theory.RmsReading,
-                 m.RmsDecimals, t.Theory.RmsReadingSd),
+                 m.RmsDecimals, rmsSd),
         compared(tr("Показание ИПВ (уровень %1, окно %2), 1/мВ")
                      .arg(withUnit(ReportNumber(t.Level, 6), tr("мВ")),
                           withUnit(ReportNumber(t.Interval, 6), tr("мВ"))),
                  m.PdfShown, m.PdfValue, t.ExpectedPdf, m.IpvDecimals, pdfSd),
     };
+}
+
+QString ReportScatterNote(const TSeriesSpread *series)
+{
+    if (!series)
+        return tr("Ожидаемое СКО показаний — по теории установки.");
+    return tr("Ожидаемое СКО показаний — по серии из %1 опытов на этой установке при N = %2.")
+        .arg(series->Runs)
+        .arg(series->Samples);
 }
 
 std::vector<TReportResultRow> ReportMomentRows(const TTheoryReport &t)

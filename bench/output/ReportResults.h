@@ -10,6 +10,7 @@
 
 class TBenchTheory;
 struct TGeneratorSetup;
+struct TSeriesSpread;
 struct TTheoryReport;
 
 // The two readings of a run as the indicators showed them, with their exact values.
@@ -29,9 +30,13 @@ struct TReportMeasurement
 // bench itself). This is the one place the report takes it from.
 double IpvReadingSd(const TBenchTheory &theory, double level, double window);
 
-// The rows of the results table: the СКО and the ИПВ reading.
+// The rows of the results table: the СКО and the ИПВ reading. Their expected scatter is the
+// theory's, or, given one, that of a series of experiments on the same set-up.
 std::vector<TReportResultRow> ReportResultRows(const TReportMeasurement &measured,
-                                               const TTheoryReport &theory);
+                                               const TTheoryReport &theory,
+                                               const TSeriesSpread *series = nullptr);
+// The line under the table that says where the expected scatter comes from.
+QString ReportScatterNote(const TSeriesSpread *series);
 // The moments and extremes of the samples beside the theory's.
 std::vector<TReportResultRow> ReportMomentRows(const TTheoryReport &theory);
 // The χ² and Kolmogorov–Smirnov lines of a histogram with a law on this realization; one line

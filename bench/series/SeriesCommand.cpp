@@ -181,6 +181,7 @@ void RunSeriesCommand(TBenchController &form, QWidget &owner)
         = RunSeriesWithProgress(&owner, form.Bench(), request);
     if (!outcome)
         return;
+    form.SetSeriesSpreads(SeriesSpreads(form.Bench(), request, outcome->Result));
     TFormSeriesResults &window = SeriesResultsWindow(owner);
     window.SetResult(outcome->Result, request, outcome->Expectations);
     ShowSeriesResults(window);

@@ -133,3 +133,36 @@ TSeriesResult RunSeries(const TBench &bench, const TSeriesRequest &request, TSer
     result.Summaries = SummarizeSeries(result.Experiments);
     return result;
 }
+
+namespace {
+
+bool sameGenerator(const TGenerator &a, const TGenerator &b)
+{
+    return a.Kind == b.Kind && a.Amplitude == b.Amplitude && a.Frequency == b.Frequency
+        && a.InitialPhase == b.InitialPhase && a.RandomPhase == b.RandomPhase
+        && a.Sigma == b.Sigma && a.SamplingPeriod == b.SamplingPeriod;
+}
+
+} // namespace
+
+bool TSeriesSpread::Matches(const std::array<TGenerator, 10> &generators, double gain,
+                            double level, double interval, int samples) const
+{
+    for (std::size_t i = 0; i < generators.size(); ++i)
+        if (!sameGenerator(Generators[i], generators[i]))
+            return false;
+    return Gain == gain && Level == level && Interval == interval && Samples == samples;
+}
+
+std::vector<TSeriesSpread> SeriesSpreads(const TBench &bench, const TSeriesRequest &request,
+                                         const TSeriesResult &result)
+{
+    std::vector<TSeriesSpread> spreads;
+    for (const TSeriesSummary &summary : result.Summaries) {
+        if (summary.Runs < 2)
+            continue;
+        spreads.push_back({bench.Generators, request.Gain, request.Level, request.Interval,
+                           summary.Samples, summary.Runs, summary.Rms.Sd, summary.Pdf.Sd});
+    }
+    return spreads;
+}

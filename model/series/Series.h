@@ -100,5 +100,28 @@ TExperiment RunExperiment(TBench &bench, const TSeriesRequest &request, int leng
 TSeriesResult RunSeries(const TBench &bench, const TSeriesRequest &request,
                         TSeriesControl *control = nullptr);
 
+// What a series found of the scatter of the readings at one sample count of one bench set-up:
+// kept so that a report of a run on the same set-up can quote it as the expected scatter.
+struct TSeriesSpread
+{
+    std::array<TGenerator, 10> Generators;
+    double Gain = 1.0;
+    double Level = 0.0;
+    double Interval = 0.1;
+    int Samples = 0; // N
+    int Runs = 0;
+    double RmsSd = 0.0; // mV
+    double PdfSd = 0.0; // 1/mV
+
+    // Whether a run of these generators with this gain, ИПВ meter and N is of this set-up.
+    bool Matches(const std::array<TGenerator, 10> &generators, double gain, double level,
+                 double interval, int samples) const;
+};
+
+// The spreads of a series' summaries with at least two experiments, on bench as the request
+// ran it.
+std::vector<TSeriesSpread> SeriesSpreads(const TBench &bench, const TSeriesRequest &request,
+                                         const TSeriesResult &result);
+
 // The summaries of experiments ordered as RunSeries orders them.
 std::vector<TSeriesSummary> SummarizeSeries(const std::vector<TExperiment> &experiments);

@@ -266,3 +266,47 @@ TEST(Series, ScatterOfGaussianReadingsFallsAsOneOverRootN)
     const TSeriesSummary &last = series.Summaries[4];
     EXPECT_GT(last.Pdf.Sd * std::sqrt(last.Samples) / pdfFirst, 1.0 + tolerance);
 }
+
+// The spread a series leaves for a report: one per sample count with two experiments or more,
+// and it matches a run only of the very set-up it was found on.
+TEST(Series, SpreadsBelongToTheirSetUp)
+{
+    TBench bench = mixedBench();
+    TSeriesRequest r = request(12, {10000, 25000}, 5);
+    r.Gain = 2.0;
+    r.Level = 0.5;
+    r.Interval = 0.2;
+    TSeriesResult result = RunSeries(bench, r);
+    result.Summaries.push_back({50000, 1, {}, {}});
+    const std::vector<TSeriesSpread> spreads = SeriesSpreads(bench, r, result);
+    ASSERT_EQ(spreads.size(), 2u);
+    EXPECT_EQ(spreads[1].Samples, 25000);
+    EXPECT_EQ(spreads[1].Runs, 12);
+    EXPECT_EQ(spreads[1].RmsSd, result.Summaries[1].Rms.Sd);
+    EXPECT_EQ(spreads[1].PdfSd, result.Summaries[1].Pdf.Sd);
+
+    const TSeriesSpread &s = spreads[0];
+    EXPECT_TRUE(s.Matches(bench.Generators, 2.0, 0.5, 0.2, 10000));
+    const struct
+    {
+        const char *name;
+        void (*change)(std::array<TGenerator, 10> &, double &, double &, double &, int &);
+    } changes[] = {
+        {"gain", [](auto &, double &gain, double &, double &, int &) { gain = 2.5; }},
+        {"level", [](auto &, double &, double &level, double &, int &) { level = 0.0; }},
+        {"window", [](auto &, double &, double &, double &window, int &) { window = 0.1; }},
+        {"N", [](auto &, double &, double &, double &, int &n) { n = 25000; }},
+        {"a sigma", [](auto &g, double &, double &, double &, int &) { g[1].Sigma += 0.1; }},
+        {"a kind", [](auto &g, double &, double &, double &, int &) { g[9].Kind = gkGaussNoise; }},
+        {"a phase", [](auto &g, double &, double &, double &, int &) { g[0].RandomPhase ^= true; }},
+        {"T", [](auto &g, double &, double &, double &, int &) { g[3].SamplingPeriod = 0.01; }},
+    };
+    for (const auto &row : changes) {
+        SCOPED_TRACE(row.name);
+        std::array<TGenerator, 10> generators = bench.Generators;
+        double gain = 2.0, level = 0.5, window = 0.2;
+        int n = 10000;
+        row.change(generators, gain, level, window, n);
+        EXPECT_FALSE(s.Matches(generators, gain, level, window, n));
+    }
+}

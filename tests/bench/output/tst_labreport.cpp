@@ -431,6 +431,21 @@ private slots:
         QCOMPARE(rows[0].Measured, form->Label1->text());
         QVERIFY(rows[0].Within == QStringLiteral("да") || rows[0].Within == QStringLiteral("нет"));
         QCOMPARE(rows[1].ExpectedSd, ReportNumber(sd, 3));
+
+        // After a series on this very set-up, the report quotes the series' scatter; once the
+        // set-up changes, the theory's again.
+        form->Controller().SetSeriesSpreads(SeriesSpreads(form->Bench(), request, series));
+        const TReportData withSeries = CollectReport(form->Controller(), {});
+        QCOMPARE(withSeries.Results[0].ExpectedSd,
+                 ReportNumber(series.Summaries.front().Rms.Sd, 3));
+        QCOMPARE(withSeries.Results[1].ExpectedSd,
+                 ReportNumber(series.Summaries.front().Pdf.Sd, 3));
+        QCOMPARE(withSeries.ResultsNote,
+                 QStringLiteral("Ожидаемое СКО показаний — по серии из 60 опытов на этой "
+                                "установке при N = 50000."));
+        form->Bench().Generators[0].Sigma = 2.0;
+        const TReportData changed = CollectReport(form->Controller(), {});
+        QCOMPARE(changed.ResultsNote, QStringLiteral("Ожидаемое СКО показаний — по теории установки."));
     }
 };
 

@@ -299,6 +299,11 @@ private slots:
         const TSeriesResult shown = window.Result();
         QCOMPARE(shown.Experiments.size(), std::size_t(10));
         QCOMPARE(window.Request().Start, std::uint64_t(31));
+        // The series' spread is the bench's now, for a report of the next run.
+        const TSeriesSpread *spread = form->Controller().SeriesSpreadNow();
+        QVERIFY(spread);
+        QCOMPARE(spread->RmsSd, shown.Summaries.front().Rms.Sd);
+        QCOMPARE(spread->Runs, 10);
 
         SetSeriesRunHook([](const TBench &, const TSeriesRequest &,
                             TSeriesControl *) -> TSeriesResult { throw std::bad_alloc(); });
