@@ -439,16 +439,6 @@ void TForm1::createFirstPaintWindows()
     }
 }
 
-// While "Авто" is the zoom chosen, the schematic keeps fitting the room it has; a fixed zoom
-// stays and is recentred. Before the first paint has fitted, a resize only recentres.
-void TForm1::FormResize()
-{
-    if (!m_firstPaint && ViewScaleItems[zmAuto]->isChecked())
-        FitSchematic();
-    else
-        CenterSchematic();
-}
-
 TImage *TForm1::Image(int number) const
 {
     return number >= 1 && number <= SchematicImageCount ? m_images[number - 1] : nullptr;

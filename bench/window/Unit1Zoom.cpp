@@ -113,6 +113,16 @@ void TForm1::FitSchematic()
     setStatusText(0, zoomText(static_cast<int>(x * 100)));
 }
 
+// While "Авто" is the zoom chosen, the schematic keeps fitting the room it has; a fixed zoom
+// stays and is recentred. Before the first paint has fitted, a resize only recentres.
+void TForm1::FormResize()
+{
+    if (!m_firstPaint && ViewScaleItems[zmAuto]->isChecked())
+        FitSchematic();
+    else
+        CenterSchematic();
+}
+
 void TForm1::CenterSchematic()
 {
     const int w = ScrollBox1->width();
