@@ -7,6 +7,7 @@
 #include "Estimator.h"
 #include "GoodnessOfFit.h"
 #include "NoiseLaws.h"
+#include "ReadingTheory.h"
 #include "Theory.h"
 
 #include <gtest/gtest.h>
@@ -438,22 +439,124 @@ TEST(TheoryMoments, CasesOnceWrong)
 
 namespace {
 
-// E R and Var R over the drawn phases with the noise's second-order terms, by building the
-// mean waveform m for each phase and the sums of the readings' quadratic form directly.
+// The noise of one sample by its cumulants κ₂ … κ₆.
+struct TNoiseCumulantsRef
+{
+    double K2 = 0.0, K3 = 0.0, K4 = 0.0, K5 = 0.0, K6 = 0.0;
+};
+
+// The cumulants of Q = xᵀAx over i.i.d. noise around the mean record m, each term of the
+// partition sums written out as an index sum over the band of A.
+struct TFormRef
+{
+    double Mean = 0.0, Variance = 0.0, Third = 0.0;
+};
+
+TFormRef formByIndexSums(const std::vector<double> &m, const TNoiseCumulantsRef &c)
+{
+    const int n = static_cast<int>(m.size());
+    const auto a = [n](int i, int j) {
+        if (i < 0 || j < 0 || i >= n || j >= n)
+            return 0.0;
+        if (i == j)
+            return i == 0 || i == n - 1 ? 1.0 : 2.0;
+        return std::abs(i - j) == 1 ? 0.5 : 0.0;
+    };
+    std::vector<double> b(n, 0.0), ab(n, 0.0), a2(n, 0.0), ad(n, 0.0);
+    for (int i = 0; i < n; ++i) {
+        for (int j = i - 1; j <= i + 1; ++j) {
+            b[i] += a(i, j) * (j >= 0 && j < n ? m[j] : 0.0);
+            a2[i] += a(i, j) * a(i, j);
+            ad[i] += a(i, j) * a(j, j);
+        }
+    }
+    for (int i = 0; i < n; ++i) {
+        for (int j = i - 1; j <= i + 1; ++j)
+            ab[i] += a(i, j) * (j >= 0 && j < n ? b[j] : 0.0);
+    }
+    double mam = 0.0, bb = 0.0, db = 0.0, bab = 0.0, dbb = 0.0, dab = 0.0, gb = 0.0, ddb = 0.0;
+    double b3 = 0.0, tr = 0.0, tr2 = 0.0, d2 = 0.0, d3 = 0.0, dg = 0.0, dad = 0.0, e3 = 0.0;
+    double tr3 = 0.0;
+    for (int i = 0; i < n; ++i) {
+        const double d = a(i, i);
+        mam += m[i] * b[i];
+        bb += b[i] * b[i];
+        db += d * b[i];
+        bab += b[i] * ab[i];
+        dbb += d * b[i] * b[i];
+        dab += d * ab[i];
+        gb += a2[i] * b[i];
+        ddb += d * d * b[i];
+        b3 += b[i] * b[i] * b[i];
+        tr += d;
+        tr2 += a2[i];
+        d2 += d * d;
+        d3 += d * d * d;
+        dg += d * a2[i];
+        dad += d * ad[i];
+        for (int j = i - 1; j <= i + 1; ++j) {
+            e3 += std::pow(a(i, j), 3);
+            for (int k = i - 1; k <= i + 1; ++k)
+                tr3 += a(i, j) * a(j, k) * a(k, i);
+        }
+    }
+    const double v = c.K2;
+    TFormRef r;
+    r.Mean = mam + v * tr;
+    r.Variance = 2 * v * v * tr2 + c.K4 * d2 + 4 * v * bb + 4 * c.K3 * db;
+    r.Third = 8 * v * v * v * tr3 + 24 * v * v * bab + 12 * c.K4 * dbb + 24 * c.K3 * v * (dab + gb)
+        + 6 * c.K5 * ddb + 12 * c.K4 * v * dg + c.K3 * c.K3 * (6 * dad + 4 * e3) + c.K6 * d3
+        + 8 * c.K3 * b3;
+    return r;
+}
+
+// E R and Var R over the noise from Q's cumulants: E√(1+ε) and Var √(1+ε) to O(N⁻³).
 struct TReadingReference
 {
     double Mean = 0.0;
+    double Variance = 0.0;
     double Sd = 0.0;
 };
 
+TReadingReference readingFromForm(const TFormRef &q, int n)
+{
+    if (!(q.Mean > 0.0))
+        return {};
+    const double s2 = q.Variance / (q.Mean * q.Mean);
+    const double s3 = q.Third / std::pow(q.Mean, 3);
+    const double base = q.Mean / (3.0 * n);
+    return {std::sqrt(base) * (1 - s2 / 8 + s3 / 16 - 15 * s2 * s2 / 128),
+            base * (s2 / 4 - s3 / 8 + 7 * s2 * s2 / 32), 0.0};
+}
+
+TNoiseCumulantsRef rowCumulants(const TBenchRow &row, double &mean)
+{
+    TNoiseCumulantsRef c;
+    mean = 0.0;
+    for (const TGenerator &g : row.generators) {
+        if (g.Kind != gkGaussNoise && g.Kind != gkUniformNoise)
+            continue;
+        const TNoiseMoments m = g.Kind == gkGaussNoise ? GaussKindMoments() : UniformKindMoments();
+        const double s = row.gain * g.Sigma;
+        mean += m.Mean * s;
+        c.K2 += m.Variance * s * s;
+        c.K3 += m.ThirdMoment * std::pow(s, 3);
+        c.K4 += (m.FourthMoment - 3 * m.Variance * m.Variance) * std::pow(s, 4);
+        c.K5 += (m.FifthMoment - 10 * m.ThirdMoment * m.Variance) * std::pow(s, 5);
+        c.K6 += (m.SixthMoment - 15 * m.FourthMoment * m.Variance
+                 - 10 * m.ThirdMoment * m.ThirdMoment + 30 * std::pow(m.Variance, 3))
+            * std::pow(s, 6);
+    }
+    return c;
+}
+
+// Summed over every drawn degree of every random phase, the mean record built sample by
+// sample for each.
 TReadingReference readingReference(const TBenchRow &row)
 {
     const int n = row.length;
     double noiseMean = 0.0;
-    const std::array<double, 5> w = noiseCentralMoments(row, noiseMean);
-    const double v = w[2];
-    const double k3 = w[3];
-    const double k4 = w[4] - 3.0 * v * v;
+    TNoiseCumulantsRef c = rowCumulants(row, noiseMean);
     std::vector<double> base = directRecord(row);
     for (double &x : base)
         x += noiseMean;
@@ -478,30 +581,23 @@ TReadingReference readingReference(const TBenchRow &row)
             for (int k = 0; k < n; ++k)
                 m[k] += row.gain * g->Amplitude * std::cos(step * k + phaseRadians(d));
         }
-        double form = 0.0, am2 = 0.0, diagonal = 0.0;
+        TFormRef q = formByIndexSums(m, c);
+        double b3 = 0.0;
         for (int k = 0; k < n; ++k) {
-            if (k + 1 < n)
-                form += m[k] * m[k] + m[k] * m[k + 1] + m[k + 1] * m[k + 1];
             const double akk = (k == 0 || k == n - 1) ? 1.0 : 2.0;
-            const double am
+            const double bk
                 = akk * m[k] + 0.5 * ((k > 0 ? m[k - 1] : 0.0) + (k + 1 < n ? m[k + 1] : 0.0));
-            am2 += am * am;
-            diagonal += akk * am;
+            b3 += bk * bk * bk;
         }
-        const double trace = 2.0 * (n - 1);
-        const double diagonalSquares = 2.0 + 4.0 * (n - 2);
-        const double trace2 = diagonalSquares + 0.5 * (n - 1);
-        const double meanQ = form + v * trace;
-        const double varQ
-            = 2.0 * v * v * trace2 + k4 * diagonalSquares + 4.0 * v * am2 + 4.0 * k3 * diagonal;
-        if (meanQ <= 0.0)
-            continue;
-        const double r = std::sqrt(meanQ / (3.0 * n)) * (1.0 - varQ / (8.0 * meanQ * meanQ));
-        sumR += weight * r;
-        sumR2 += weight * r * r;
-        sumVar += weight * varQ / (12.0 * n * meanQ);
+        // Left out by the theory when a phase is random.
+        if (dims > 0)
+            q.Third -= 8 * c.K3 * b3;
+        const TReadingReference r = readingFromForm(q, n);
+        sumR += weight * r.Mean;
+        sumR2 += weight * r.Mean * r.Mean;
+        sumVar += weight * r.Variance;
     }
-    return {sumR, std::sqrt(sumVar + sumR2 - sumR * sumR)};
+    return {sumR, 0.0, std::sqrt(sumVar + sumR2 - sumR * sumR)};
 }
 
 } // namespace
@@ -513,7 +609,7 @@ TEST(TheoryReading, ExpectedRmsReadingOverPhasesAndNoise)
         const TReadingReference ref = readingReference(row);
         const TBenchTheory theory = ComputeBenchTheory(row.Generators(), row.gain, row.length);
         EXPECT_FALSE(theory.RmsReadingIsEstimate);
-        EXPECT_NEAR(theory.RmsReading, ref.Mean, 1e-10 * ref.Mean + 1e-14);
+        EXPECT_NEAR(theory.RmsReading, ref.Mean, 1e-11 * ref.Mean + 1e-14);
         EXPECT_NEAR(theory.RmsReadingSd, ref.Sd, 1e-8 * ref.Sd + 1e-12);
     }
     // A 0 kHz harmonic reads A·|cos φ|·√((N-1)/N): for A = 3, E R = 1.910, not √E R² = 2.121.
@@ -524,6 +620,163 @@ TEST(TheoryReading, ExpectedRmsReadingOverPhasesAndNoise)
     exact *= std::sqrt(9999.0 / 10000.0);
     EXPECT_NEAR(slow.RmsReading, exact, 1e-12);
     EXPECT_NEAR(slow.RmsReading, 1.9098, 1e-4);
+}
+
+TEST(TheoryReading, FormCumulantsByEnumeratingTheNoise)
+{
+    // A skewed three-point noise, so that every cumulant up to the sixth counts: Q's mean,
+    // variance and third cumulant over all 3^N outcomes against the closed forms of the theory
+    // at the given phase.
+    const std::array<double, 3> values = {-1.0, 0.5, 2.0};
+    const std::array<double, 3> probabilities = {0.3, 0.5, 0.2};
+    double noiseMean = 0.0;
+    for (int j = 0; j < 3; ++j)
+        noiseMean += probabilities[j] * values[j];
+    std::array<double, 7> central = {0, 0, 0, 0, 0, 0, 0};
+    for (int j = 0; j < 3; ++j) {
+        for (int p = 0; p < 7; ++p)
+            central[p] += probabilities[j] * std::pow(values[j] - noiseMean, p);
+    }
+    TBenchTerms terms;
+    terms.Lines = {{std::polar(0.8, 0.3), 0.9}, {0.4, 0.0}};
+    terms.Random = {{0.6, 2.1}};
+    terms.NoiseMean = noiseMean;
+    terms.NoiseVariance = central[2];
+    terms.NoiseThirdCumulant = central[3];
+    terms.NoiseFourthCumulant = central[4] - 3 * central[2] * central[2];
+    terms.NoiseFifthCumulant = central[5] - 10 * central[3] * central[2];
+    terms.NoiseSixthCumulant = central[6] - 15 * central[4] * central[2]
+        - 10 * central[3] * central[3] + 30 * std::pow(central[2], 3);
+    const double phase = -1.1;
+    for (const int n : {2, 3, 5, 8}) {
+        SCOPED_TRACE(n);
+        std::vector<double> m(n);
+        for (int k = 0; k < n; ++k)
+            m[k] = 0.8 * std::cos(0.9 * k + 0.3) + 0.4 + 0.6 * std::cos(2.1 * k + phase);
+        double total = 0.0, q1 = 0.0, q2 = 0.0, q3 = 0.0;
+        const int outcomes = static_cast<int>(std::pow(3, n));
+        std::vector<double> x(n);
+        for (int o = 0; o < outcomes; ++o) {
+            double p = 1.0;
+            int rest = o;
+            for (int k = 0; k < n; ++k) {
+                p *= probabilities[rest % 3];
+                x[k] = m[k] + values[rest % 3];
+                rest /= 3;
+            }
+            double q = 0.0;
+            for (int k = 0; k + 1 < n; ++k)
+                q += x[k] * x[k] + x[k] * x[k + 1] + x[k + 1] * x[k + 1];
+            total += p;
+            q1 += p * q;
+            q2 += p * q * q;
+            q3 += p * q * q * q;
+        }
+        const double mean = q1 / total;
+        const double variance = q2 / total - mean * mean;
+        const double third = q3 / total - 3 * mean * q2 / total + 2 * mean * mean * mean;
+        double b3 = 0.0;
+        for (int k = 0; k < n; ++k) {
+            const double xk = m[k] + noiseMean;
+            const double prev = k > 0 ? m[k - 1] + noiseMean : 0.0;
+            const double next = k + 1 < n ? m[k + 1] + noiseMean : 0.0;
+            const double b = (k == 0 || k == n - 1 ? 1.0 : 2.0) * xk + 0.5 * (prev + next);
+            b3 += b * b * b;
+        }
+        const TFormCumulants theory = ReadingFormCumulants(terms, n, {phase});
+        EXPECT_NEAR(theory.Mean, mean, 1e-12 * std::fabs(mean));
+        EXPECT_NEAR(theory.Variance, variance, 1e-11 * variance);
+        EXPECT_NEAR(theory.Third, third, 1e-10 * std::fabs(third));
+        EXPECT_GT(std::fabs(8 * central[3] * b3), 1e-3 * std::fabs(third)); // the cubic counts
+    }
+    // With random phases the theory leaves the cubic term out, bounded by the kinds' skewness.
+    for (const TNoiseMoments &kind : {GaussKindMoments(), UniformKindMoments()})
+        EXPECT_LT(std::fabs(kind.ThirdMoment), 1.9e-3 * std::pow(kind.Variance, 1.5));
+}
+
+namespace {
+
+// For Gaussian noise of variance v, E e^{-sQ} = det(I + 2svA)^{-1/2}·exp(-s·mᵀA(I + 2svA)⁻¹m)
+// and E√Q = (1/(2√π))∫₀^∞ (1 - E e^{-sQ}) s^{-3/2} ds, by the trapezoidal rule in ln s.
+double gaussianRootMean(const std::vector<double> &m, double v)
+{
+    const int n = static_cast<int>(m.size());
+    const auto diag = [n](int k) { return k == 0 || k == n - 1 ? 1.0 : 2.0; };
+    std::vector<double> am(n);
+    double meanQ = 0.0;
+    for (int k = 0; k < n; ++k) {
+        am[k] = diag(k) * m[k] + 0.5 * ((k > 0 ? m[k - 1] : 0.0) + (k + 1 < n ? m[k + 1] : 0.0));
+        meanQ += m[k] * am[k] + v * diag(k);
+    }
+    const double centre = -std::log(meanQ);
+    const double h = 0.1;
+    double sum = 0.0;
+    std::vector<double> pivot(n), y(n);
+    for (double t = centre - 70.0; t <= centre + 70.0; t += h) {
+        const double s = std::exp(t);
+        const double off = s * v; // (I + 2svA) has sv beside the diagonal
+        double logDet = 0.0;
+        for (int k = 0; k < n; ++k) {
+            const double q = 2 * s * v * diag(k) - (k > 0 ? off * off / pivot[k - 1] : 0.0);
+            pivot[k] = 1.0 + q;
+            logDet += std::log1p(q);
+            y[k] = m[k] - (k > 0 ? off * y[k - 1] / pivot[k - 1] : 0.0);
+        }
+        for (int k = n - 1; k >= 0; --k)
+            y[k] = (y[k] - (k + 1 < n ? off * y[k + 1] : 0.0)) / pivot[k];
+        double quadratic = 0.0;
+        for (int k = 0; k < n; ++k)
+            quadratic += am[k] * y[k];
+        const double logL = -0.5 * logDet - s * quadratic;
+        sum += -std::expm1(logL) * std::exp(-0.5 * t);
+    }
+    return sum * h / (2.0 * std::sqrt(Pi));
+}
+
+} // namespace
+
+TEST(TheoryReading, GaussianNoiseAgainstTheLaplaceTransform)
+{
+    // Exact E R for Gaussian noise (no higher cumulants) and Var R = E Q/(3N) - (E R)².
+    struct Row
+    {
+        const char *name;
+        std::vector<TFixedLine> lines;
+        double sigma;
+        int length;
+    };
+    const std::vector<Row> rows = {
+        {"noise alone", {}, 0.3, 2000},
+        {"noise alone, N = 10000", {}, 1.0, 10000},
+        {"harmonic and a constant under noise", {{std::polar(1.0, 0.2), 0.05}, {0.3, 0.0}}, 0.4,
+         3000},
+        {"weak noise on a strong harmonic", {{std::polar(2.0, -1.0), 0.7}}, 0.05, 2000},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        TBenchTerms terms;
+        terms.Lines = row.lines;
+        terms.NoiseVariance = row.sigma * row.sigma;
+        const int n = row.length;
+        std::vector<double> m(n, 0.0);
+        for (const TFixedLine &l : row.lines) {
+            for (int k = 0; k < n; ++k)
+                m[k] += (l.Phasor * std::polar(1.0, l.PhaseStep * k)).real();
+        }
+        double meanQ = 0.0;
+        for (int k = 0; k < n; ++k) {
+            const double d = k == 0 || k == n - 1 ? 1.0 : 2.0;
+            meanQ += terms.NoiseVariance * d + m[k] * (d * m[k] + 0.5 * ((k > 0 ? m[k - 1] : 0.0)
+                                                                       + (k + 1 < n ? m[k + 1] : 0.0)));
+        }
+        const double mean = gaussianRootMean(m, terms.NoiseVariance) / std::sqrt(3.0 * n);
+        const double sd = std::sqrt(meanQ / (3.0 * n) - mean * mean);
+        const TReadingTheory theory = ComputeReadingTheory(terms, n);
+        EXPECT_NEAR(theory.Reading, mean, 1e-11 * mean);
+        EXPECT_NEAR(theory.ReadingSd, sd, 1e-6 * sd);
+        // The leading term alone, Var Q/(12N·E Q), is off by about 1/N.
+        EXPECT_FALSE(theory.Estimate);
+    }
 }
 
 TEST(TheoryReading, WithoutRandomnessTheTheoryIsTheRun)
