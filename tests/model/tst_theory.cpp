@@ -622,6 +622,202 @@ TEST(TheoryReading, ExpectedRmsReadingOverPhasesAndNoise)
     EXPECT_NEAR(slow.RmsReading, 1.9098, 1e-4);
 }
 
+namespace {
+
+// The readings' forms for m = Σ_p β_p·u_p, as matrices and vectors over the basis u, each
+// sum taken sample by sample.
+struct TGramForms
+{
+    std::vector<std::vector<double>> A, A2, ADA, A3;
+    std::vector<double> LD, L3, L5;
+    TFormRef Noise; // the forms of the zero record: the noise's own constants
+};
+
+TGramForms gramForms(const std::vector<std::vector<double>> &u, const TNoiseCumulantsRef &c)
+{
+    const int n = static_cast<int>(u[0].size());
+    const std::size_t count = u.size();
+    const auto diag = [n](int k) { return k == 0 || k == n - 1 ? 1.0 : 2.0; };
+    const auto apply = [&](const std::vector<double> &x) {
+        std::vector<double> y(n);
+        for (int k = 0; k < n; ++k)
+            y[k] = diag(k) * x[k] + 0.5 * ((k > 0 ? x[k - 1] : 0.0) + (k + 1 < n ? x[k + 1] : 0.0));
+        return y;
+    };
+    std::vector<std::vector<double>> au, aau;
+    for (const auto &x : u) {
+        au.push_back(apply(x));
+        aau.push_back(apply(au.back()));
+    }
+    TGramForms g;
+    const auto matrix = [&] { return std::vector<std::vector<double>>(count, std::vector<double>(count, 0.0)); };
+    g.A = matrix();
+    g.A2 = matrix();
+    g.ADA = matrix();
+    g.A3 = matrix();
+    g.LD.assign(count, 0.0);
+    g.L3.assign(count, 0.0);
+    g.L5.assign(count, 0.0);
+    for (std::size_t p = 0; p < count; ++p) {
+        for (std::size_t q = 0; q < count; ++q) {
+            for (int k = 0; k < n; ++k) {
+                g.A[p][q] += u[p][k] * au[q][k];
+                g.A2[p][q] += au[p][k] * au[q][k];
+                g.ADA[p][q] += au[p][k] * diag(k) * au[q][k];
+                g.A3[p][q] += au[p][k] * aau[q][k];
+            }
+        }
+        for (int k = 0; k < n; ++k) {
+            const double a2 = diag(k) * diag(k) + (k > 0 ? 0.25 : 0.0) + (k + 1 < n ? 0.25 : 0.0);
+            g.LD[p] += diag(k) * au[p][k];
+            g.L3[p] += diag(k) * aau[p][k] + a2 * au[p][k];
+            g.L5[p] += diag(k) * diag(k) * au[p][k];
+        }
+    }
+    g.Noise = formByIndexSums(std::vector<double>(n, 0.0), c);
+    return g;
+}
+
+double quadratic(const std::vector<std::vector<double>> &m, const std::vector<double> &b)
+{
+    double s = 0.0;
+    for (std::size_t p = 0; p < b.size(); ++p) {
+        for (std::size_t q = 0; q < b.size(); ++q)
+            s += b[p] * m[p][q] * b[q];
+    }
+    return s;
+}
+
+double linear(const std::vector<double> &l, const std::vector<double> &b)
+{
+    double s = 0.0;
+    for (std::size_t p = 0; p < b.size(); ++p)
+        s += l[p] * b[p];
+    return s;
+}
+
+// E R and Var R over the drawn phases by the trapezoidal rule on `points` of the degrees of
+// each random phase (each point weighing the degrees up to the next), the forms from the Gram
+// matrices of the record's cosines and sines.
+TReadingReference phaseLattice(const TBenchRow &row, int points)
+{
+    const int n = row.length;
+    double noiseMean = 0.0;
+    const TNoiseCumulantsRef c = rowCumulants(row, noiseMean);
+    std::vector<std::vector<double>> u = {directRecord(row)};
+    for (double &x : u[0])
+        x += noiseMean;
+    int dims = 0;
+    // Constants alone add up to one: m = u₀ + X·1 with X = Σ A_r cos Φ_r.
+    std::vector<double> constants;
+    for (const TGenerator &g : row.generators) {
+        if (g.Kind == gkHarmonic && g.RandomPhase && g.Frequency == 0.0)
+            constants.push_back(row.gain * g.Amplitude);
+    }
+    if (!constants.empty())
+        u.push_back(std::vector<double>(n, 1.0));
+    for (const TGenerator &g : row.generators) {
+        if (g.Kind != gkHarmonic || !g.RandomPhase || g.Frequency == 0.0)
+            continue;
+        const double step = TwoPi * g.Frequency * row.period;
+        std::vector<double> cs(n), sn(n);
+        for (int k = 0; k < n; ++k) {
+            cs[k] = row.gain * g.Amplitude * std::cos(step * k);
+            sn[k] = -row.gain * g.Amplitude * std::sin(step * k);
+        }
+        u.push_back(cs);
+        u.push_back(sn);
+        ++dims;
+    }
+    const TGramForms g = gramForms(u, c);
+    const double v = c.K2;
+    std::vector<double> cosines, sines, weights;
+    const int spacing = 360 / points;
+    for (int j = 0; j < points; ++j) {
+        double w = 0.0;
+        for (int d = j * spacing; d < (j + 1) * spacing; ++d)
+            w += phaseProbability(d);
+        cosines.push_back(std::cos(phaseRadians(j * spacing)));
+        sines.push_back(std::sin(phaseRadians(j * spacing)));
+        weights.push_back(w);
+    }
+    const int all = dims + static_cast<int>(constants.size());
+    const long long total = static_cast<long long>(std::pow(points, all));
+    double sumR = 0.0, sumR2 = 0.0, sumVar = 0.0;
+    std::vector<double> beta(u.size(), 1.0);
+    const int first = constants.empty() ? 1 : 2;
+    for (long long index = 0; index < total; ++index) {
+        long long rest = index;
+        double w = 1.0;
+        double x = 0.0;
+        for (const double a : constants) {
+            const int at = static_cast<int>(rest % points);
+            rest /= points;
+            x += a * cosines[at];
+            w *= weights[at];
+        }
+        if (!constants.empty())
+            beta[1] = x;
+        for (int r = 0; r < dims; ++r) {
+            const int at = static_cast<int>(rest % points);
+            rest /= points;
+            beta[first + 2 * r] = cosines[at];
+            beta[first + 1 + 2 * r] = sines[at];
+            w *= weights[at];
+        }
+        TFormRef q;
+        q.Mean = quadratic(g.A, beta) + g.Noise.Mean;
+        q.Variance = g.Noise.Variance + 4 * v * quadratic(g.A2, beta) + 4 * c.K3 * linear(g.LD, beta);
+        q.Third = g.Noise.Third + 24 * v * v * quadratic(g.A3, beta) + 12 * c.K4 * quadratic(g.ADA, beta)
+            + 24 * c.K3 * v * linear(g.L3, beta) + 6 * c.K5 * linear(g.L5, beta);
+        const TReadingReference r = readingFromForm(q, n);
+        sumR += w * r.Mean;
+        sumR2 += w * r.Mean * r.Mean;
+        sumVar += w * r.Variance;
+    }
+    return {sumR, 0.0, std::sqrt(sumVar + sumR2 - sumR * sumR)};
+}
+
+} // namespace
+
+TEST(TheoryReading, ThreeAndMoreRandomPhases)
+{
+    // Strongly coupled phases (near frequencies over a short record) integrated by the theory
+    // on its own sub-lattices, weakly coupled ones expanded in their exact moments, and
+    // constants summed over every drawn degree: against the trapezoidal rule on other lattices
+    // of the degrees, the forms built from the record's sums.
+    struct Row
+    {
+        TBenchRow bench;
+        int points;
+    };
+    const auto randomAt = [](double a, double f) { return harmonic(a, f, 0.0, true); };
+    const std::vector<Row> rows = {
+        {{"three near frequencies, 0.0005 ms",
+          {randomAt(1.0, 1.0), randomAt(1.2, 1.3), randomAt(0.8, 1.6), noise(gkGaussNoise, 0.1)},
+          1.0, 10000, 0.0005},
+         72},
+        {{"four apart with the uniform kind",
+          {randomAt(1.0, 0.3), randomAt(1.5, 1.0), randomAt(0.5, 2.4), randomAt(2.0, 3.7),
+           noise(gkUniformNoise, 0.5)},
+          1.0, 20000, 0.005},
+         12},
+        {{"three at 0 kHz beside a fixed harmonic",
+          {randomAt(1.0, 0.0), randomAt(0.7, 0.0), randomAt(0.4, 0.0), harmonic(0.5, 2.0)},
+          1.0, 10000, 0.005},
+         360},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.bench.name);
+        const TReadingReference ref = phaseLattice(row.bench, row.points);
+        const TBenchTheory theory
+            = ComputeBenchTheory(row.bench.Generators(), row.bench.gain, row.bench.length);
+        EXPECT_FALSE(theory.RmsReadingIsEstimate);
+        EXPECT_NEAR(theory.RmsReading, ref.Mean, 1e-10 * ref.Mean);
+        EXPECT_NEAR(theory.RmsReadingSd, ref.Sd, 1e-6 * ref.Sd);
+    }
+}
+
 TEST(TheoryReading, FormCumulantsByEnumeratingTheNoise)
 {
     // A skewed three-point noise, so that every cumulant up to the sixth counts: Q's mean,
