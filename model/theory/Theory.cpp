@@ -279,20 +279,26 @@ double TBenchTheory::ExpectedPdf(double level, double window) const
     }
     const double lo = level - window / 2.0;
     const double up = level + window / 2.0;
-    if (SegmentPieces.size() != 3)
+    if (SegmentPieces.empty())
         return SegmentLaw.ProbabilityIn(lo, up) / window;
-    // The estimator's running means at its checkpoint 40000 and its first stop 45000.
-    std::array<double, 3> p;
-    std::array<double, 3> count;
-    for (std::size_t i = 0; i < 3; ++i) {
-        p[i] = SegmentPieces[i].Law.ProbabilityIn(lo, up) / window;
-        count[i] = SegmentPieces[i].Last - SegmentPieces[i].First + 1;
+    // The estimator's running mean at each checkpoint, as the pieces' expected means make it:
+    // the first one (40000) only sets the mean the next is compared with.
+    double sum = 0.0;
+    double count = 0.0;
+    double previous = 0.0;
+    for (std::size_t i = 0; i < SegmentPieces.size(); ++i) {
+        const TSegmentPiece &piece = SegmentPieces[i];
+        const double n = piece.Last - piece.First + 1;
+        sum += n * piece.Law.ProbabilityIn(lo, up) / window;
+        count += n;
+        if (i + 1 == SegmentPieces.size())
+            break;
+        const double mean = sum / count;
+        if (i > 0 && mean > 0.0 && std::fabs(mean - previous) / mean < 0.01)
+            return mean;
+        previous = mean;
     }
-    const double atCheckpoint = p[0];
-    const double atStop = (count[0] * p[0] + count[1] * p[1]) / (count[0] + count[1]);
-    if (atStop > 0.0 && std::fabs(atStop - atCheckpoint) / atStop < 0.01)
-        return atStop;
-    return (count[0] * p[0] + count[1] * p[1] + count[2] * p[2]) / (count[0] + count[1] + count[2]);
+    return sum / count;
 }
 
 bool TBenchTheory::ExpectedPdfSdIsEstimate() const

@@ -1242,6 +1242,114 @@ TEST(TheoryPdf, StationaryExpectedReadingByDirectInversion)
     }
 }
 
+TEST(TheoryPdf, FollowsTheEstimatorsStopThroughEveryCheckpoint)
+{
+    // A harmonic slow against the checkpoints' spacing under a little Gaussian noise: the
+    // expected fraction of each segment in the window by Gil-Pelaez for the noise at each point
+    // of the segment, the running means at 40000, 45000, … and the estimator's stop rule.
+    const TBenchRow bench = {"slow harmonic under noise, N = 100000",
+                             {harmonic(1.0, 0.023, 20.0), noise(gkGaussNoise, 0.05)},
+                             1.0,
+                             100000,
+                             0.001};
+    const TBenchTheory theory = ComputeBenchTheory(bench.Generators(), bench.gain, bench.length);
+    const std::vector<double> record = directRecord(bench);
+    const double c = 0.05 / 1.66;
+    // 16 points of t; for each the noise's distribution function on a table, cubic between.
+    std::vector<double> ts, ws;
+    const std::array<double, 4> x
+        = {0.1834346424956498, 0.5255324099163290, 0.7966664774136267, 0.9602898564975363};
+    const std::array<double, 4> w
+        = {0.3626837833783620, 0.3137066458778873, 0.2223810344533745, 0.1012285362903763};
+    for (int p = 0; p < 2; ++p) {
+        for (std::size_t k = 0; k < x.size(); ++k) {
+            for (const double sign : {-1.0, 1.0}) {
+                ts.push_back((p + 0.5 * (1.0 + sign * x[k])) / 2.0);
+                ws.push_back(0.25 * w[k]);
+            }
+        }
+    }
+    const double reach = 0.6;
+    const int cells = 2400;
+    const double dy = 2.0 * reach / cells;
+    std::vector<std::vector<double>> table(ts.size(), std::vector<double>(cells + 1));
+    const int uSteps = 1200;
+    const double du = 40.0 / (0.05 * 1.2297) / uSteps;
+    for (std::size_t i = 0; i < ts.size(); ++i) {
+        std::vector<TComplex> phi(uSteps + 1);
+        for (int j = 0; j <= uSteps; ++j)
+            phi[j] = CentredUniformSumCharacteristic((1.0 - ts[i]) * c * j * du)
+                * CentredUniformSumCharacteristic(ts[i] * c * j * du);
+        for (int q = 0; q <= cells; ++q) {
+            const double y = -reach + q * dy;
+            double sum = 0.0;
+            for (int j = 0; j <= uSteps; ++j) {
+                const double weight = (j == 0 || j == uSteps) ? 1.0 : (j % 2 ? 4.0 : 2.0);
+                // Im(e^{-iuy}φ(u))/u, with its limit E X - y at u = 0.
+                const double mean = 50.0 * DrawTermMoments().Mean * c;
+                const double value = j == 0
+                    ? mean - y
+                    : (std::polar(1.0, -j * du * y) * phi[j]).imag() / (j * du);
+                sum += weight * value;
+            }
+            table[i][q] = 0.5 - sum * du / 3.0 / Pi;
+        }
+    }
+    const auto cdf = [&](std::size_t i, double y) {
+        const double position = (y + reach) / dy;
+        if (position <= 1.0)
+            return position < 0.0 ? 0.0 : table[i][0];
+        if (position >= cells - 2.0)
+            return 1.0;
+        const int q = static_cast<int>(position);
+        const double s = position - q;
+        const std::vector<double> &f = table[i];
+        return -f[q - 1] * s * (s - 1) * (s - 2) / 6 + f[q] * (s + 1) * (s - 1) * (s - 2) / 2
+            - f[q + 1] * (s + 1) * s * (s - 2) / 2 + f[q + 2] * (s + 1) * s * (s - 1) / 6;
+    };
+    struct Row
+    {
+        double level, window;
+    };
+    // Stops at 60000, 75000, 70000, 95000, 90000, and none.
+    const Row rows[] = {{-0.99, 0.2}, {-0.54, 0.02}, {-0.45, 0.2}, {0.0, 0.2}, {0.63, 0.2},
+                        {0.3, 0.02}};
+    int laterStops = 0;
+    for (const Row &row : rows) {
+        const double level = row.level;
+        const double window = row.window;
+        SCOPED_TRACE(level);
+        const double lo = level - window / 2.0;
+        const double up = level + window / 2.0;
+        double sum = 0.0;
+        double previous = 0.0;
+        double reference = 0.0;
+        int stop = 0;
+        for (int k = 1; k < bench.length; ++k) {
+            double fraction = 0.0;
+            for (std::size_t i = 0; i < ts.size(); ++i) {
+                const double chord = (1.0 - ts[i]) * record[k - 1] + ts[i] * record[k];
+                fraction += ws[i] * (cdf(i, up - chord) - cdf(i, lo - chord));
+            }
+            sum += fraction;
+            if (k >= 40000 && k % 5000 == 0) {
+                const double mean = sum / k;
+                if (mean > 0.0 && std::fabs(mean - previous) / mean < 0.01) {
+                    stop = k;
+                    reference = mean / window;
+                    break;
+                }
+                previous = mean;
+            }
+        }
+        if (stop == 0)
+            reference = sum / (bench.length - 1) / window;
+        laterStops += stop > 45000 ? 1 : 0;
+        EXPECT_NEAR(theory.ExpectedPdf(level, window), reference, 1e-7 * reference + 1e-9);
+    }
+    EXPECT_EQ(laterStops, 5);
+}
+
 TEST(TheoryHarmonic, RandomPhaseIsTheArcsineLaw)
 {
     TGenerators generators {};
