@@ -154,18 +154,18 @@ TNoiseMoments momentsOfPoints(const std::vector<TWeightedPoint> &points)
         sum += static_cast<long double>(p.Weight) * p.At;
     }
     const long double mean = sum / total;
-    long double m2 = 0.0L;
-    long double m3 = 0.0L;
-    long double m4 = 0.0L;
+    long double m[7] = {0, 0, 0, 0, 0, 0, 0};
     for (const TWeightedPoint &p : points) {
         const long double d = p.At - mean;
-        const long double d2 = d * d;
-        m2 += p.Weight * d2;
-        m3 += p.Weight * d2 * d;
-        m4 += p.Weight * d2 * d2;
+        long double power = p.Weight;
+        for (int k = 0; k < 7; ++k) {
+            m[k] += power;
+            power *= d;
+        }
     }
-    return {static_cast<double>(mean), static_cast<double>(m2 / total),
-            static_cast<double>(m3 / total), static_cast<double>(m4 / total)};
+    return {static_cast<double>(mean),          static_cast<double>(m[2] / total),
+            static_cast<double>(m[3] / total), static_cast<double>(m[4] / total),
+            static_cast<double>(m[5] / total), static_cast<double>(m[6] / total)};
 }
 
 } // namespace
@@ -178,22 +178,22 @@ TNoiseMoments DrawTermMoments()
         for (int j = 0; j < 1000000; ++j)
             sum += (j < 483648 ? 2148.0L : 2147.0L) * j;
         const long double meanResidue = sum / 2147483648.0L;
-        long double m2 = 0.0L;
-        long double m3 = 0.0L;
-        long double m4 = 0.0L;
+        long double c[7] = {0, 0, 0, 0, 0, 0, 0};
         for (int j = 0; j < 1000000; ++j) {
-            const long double count = j < 483648 ? 2148.0L : 2147.0L;
             const long double d = (j - meanResidue) * 1e-6L;
-            const long double d2 = d * d;
-            m2 += count * d2;
-            m3 += count * d2 * d;
-            m4 += count * d2 * d2;
+            long double power = j < 483648 ? 2148.0L : 2147.0L;
+            for (int k = 0; k < 7; ++k) {
+                c[k] += power;
+                power *= d;
+            }
         }
         TNoiseMoments m;
         m.Mean = static_cast<double>(meanResidue * 1e-6L - 0.5L);
-        m.Variance = static_cast<double>(m2 / 2147483648.0L);
-        m.ThirdMoment = static_cast<double>(m3 / 2147483648.0L);
-        m.FourthMoment = static_cast<double>(m4 / 2147483648.0L);
+        m.Variance = static_cast<double>(c[2] / 2147483648.0L);
+        m.ThirdMoment = static_cast<double>(c[3] / 2147483648.0L);
+        m.FourthMoment = static_cast<double>(c[4] / 2147483648.0L);
+        m.FifthMoment = static_cast<double>(c[5] / 2147483648.0L);
+        m.SixthMoment = static_cast<double>(c[6] / 2147483648.0L);
         return m;
     }();
     return moments;
@@ -287,19 +287,37 @@ double UniformKindHalfWidth()
     return Root12 / 2.0;
 }
 
+TNoiseCumulants CumulantsOf(const TNoiseMoments &m)
+{
+    const double m2 = m.Variance;
+    TNoiseCumulants k;
+    k.K2 = m2;
+    k.K3 = m.ThirdMoment;
+    k.K4 = m.FourthMoment - 3.0 * m2 * m2;
+    k.K5 = m.FifthMoment - 10.0 * m.ThirdMoment * m2;
+    k.K6 = m.SixthMoment - 15.0 * m.FourthMoment * m2 - 10.0 * m.ThirdMoment * m.ThirdMoment
+        + 30.0 * m2 * m2 * m2;
+    return k;
+}
+
 TNoiseMoments GaussKindMoments()
 {
     // The cumulants of S are 50 times a term's; the sample is S/1.66.
     const TNoiseMoments t = DrawTermMoments();
-    const double k2 = Terms * t.Variance;
-    const double k3 = Terms * t.ThirdMoment;
-    const double k4 = Terms * (t.FourthMoment - 3.0 * t.Variance * t.Variance);
+    const TNoiseCumulants term = CumulantsOf(t);
     const double c = 1.0 / 1.66;
+    const double k2 = Terms * term.K2 * c * c;
+    const double k3 = Terms * term.K3 * c * c * c;
+    const double k4 = Terms * term.K4 * std::pow(c, 4);
+    const double k5 = Terms * term.K5 * std::pow(c, 5);
+    const double k6 = Terms * term.K6 * std::pow(c, 6);
     TNoiseMoments m;
     m.Mean = Terms * t.Mean * c;
-    m.Variance = k2 * c * c;
-    m.ThirdMoment = k3 * c * c * c;
-    m.FourthMoment = (k4 + 3.0 * k2 * k2) * c * c * c * c;
+    m.Variance = k2;
+    m.ThirdMoment = k3;
+    m.FourthMoment = k4 + 3.0 * k2 * k2;
+    m.FifthMoment = k5 + 10.0 * k3 * k2;
+    m.SixthMoment = k6 + 15.0 * k4 * k2 + 10.0 * k3 * k3 + 15.0 * k2 * k2 * k2;
     return m;
 }
 

@@ -9,16 +9,25 @@
 #include <complex>
 #include <vector>
 
-// The mean, variance and third and fourth central moments of one law.
+// The mean, variance and third to sixth central moments of one law.
 struct TNoiseMoments
 {
     double Mean = 0.0;
     double Variance = 0.0;
     double ThirdMoment = 0.0;
     double FourthMoment = 0.0;
+    double FifthMoment = 0.0;
+    double SixthMoment = 0.0;
 
     bool operator==(const TNoiseMoments &) const = default;
 };
+
+// Its cumulants κ₂ … κ₆ (κ₁ is the mean).
+struct TNoiseCumulants
+{
+    double K2 = 0.0, K3 = 0.0, K4 = 0.0, K5 = 0.0, K6 = 0.0;
+};
+TNoiseCumulants CumulantsOf(const TNoiseMoments &m);
 
 // One draw term, from the count of each residue.
 TNoiseMoments DrawTermMoments();

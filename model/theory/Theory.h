@@ -59,7 +59,8 @@ struct TBenchTheory
     // The joined waveform at a uniformly random point of one of its N - 1 segments.
     TLawGrid SegmentLaw;
     // When the record changes along it and N - 1 > 45000: the segment law of segments
-    // 1 … 40000, 40001 … 45000 and the rest, for the estimator's stop.
+    // 1 … 40000, then of each 5000 up to the last checkpoint, then of the rest, for the
+    // estimator's stop.
     std::vector<TSegmentPiece> SegmentPieces;
     TTheoryMoments Moments;
     double SampleRms = 0.0; // √ of the expected mean square of the N samples

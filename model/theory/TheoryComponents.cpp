@@ -68,11 +68,14 @@ TBenchTerms BenchTerms(const std::array<TGenerator, 10> &generators, double gain
             terms.Noises.push_back({g.Kind, sigma});
             const TNoiseMoments m
                 = g.Kind == gkGaussNoise ? GaussKindMoments() : UniformKindMoments();
+            const TNoiseCumulants k = CumulantsOf(m);
             const double s2 = sigma * sigma;
             terms.NoiseMean += m.Mean * sigma;
-            terms.NoiseVariance += m.Variance * s2;
-            terms.NoiseThirdCumulant += m.ThirdMoment * s2 * sigma;
-            terms.NoiseFourthCumulant += (m.FourthMoment - 3.0 * m.Variance * m.Variance) * s2 * s2;
+            terms.NoiseVariance += k.K2 * s2;
+            terms.NoiseThirdCumulant += k.K3 * s2 * sigma;
+            terms.NoiseFourthCumulant += k.K4 * s2 * s2;
+            terms.NoiseFifthCumulant += k.K5 * s2 * s2 * sigma;
+            terms.NoiseSixthCumulant += k.K6 * s2 * s2 * s2;
         }
     }
     for (const auto &[step, sum] : byStep) {

@@ -41,11 +41,13 @@ struct TBenchTerms
     std::vector<TFixedLine> Lines; // at most one per step; cancelled sums left out
     std::vector<TRandomHarmonic> Random;
     std::vector<TNoiseTerm> Noises;
-    // Of the noise part of one sample: its mean, variance and third and fourth cumulants.
+    // Of the noise part of one sample: its mean, variance and third to sixth cumulants.
     double NoiseMean = 0.0;
     double NoiseVariance = 0.0;
     double NoiseThirdCumulant = 0.0;
     double NoiseFourthCumulant = 0.0;
+    double NoiseFifthCumulant = 0.0;
+    double NoiseSixthCumulant = 0.0;
 
     // The constant lines plus the noise mean.
     double Constant() const;

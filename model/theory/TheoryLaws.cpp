@@ -37,9 +37,10 @@ constexpr double CellsPerAmplitude = 256.0;
 constexpr double CellsPerAmplitudeAlone = 1024.0;
 // The Gaussian kind's sum has less than 1e-18 of its mass beyond 9 standard deviations.
 constexpr double GaussReach = 9.0;
-// The ИПВ estimator's first possible stop and the checkpoint before it.
+// The ИПВ estimator's first checkpoint, its first possible stop, and the checkpoints' spacing.
 constexpr int FirstCheckpoint = 40000;
 constexpr int FirstStop = 45000;
+constexpr int CheckpointSpacing = 5000;
 
 constexpr std::array<double, 2> LegendreNodes = {0.3399810435848563, 0.8611363115940526};
 constexpr std::array<double, 2> LegendreWeights = {0.6521451548625461, 0.3478548451374538};
@@ -102,14 +103,23 @@ TLawInputs lawInputs(const TBenchTerms &terms, const std::vector<double> &record
     return in;
 }
 
-// The pieces of segments 1 … N-1: split at the estimator's first checkpoint and first stop
-// when the record changes along them and reaches past the stop.
+// The pieces of segments 1 … N-1: when the record changes along them and reaches past the
+// first stop, segments 1 … 40000, then 5000 at a time between the estimator's checkpoints,
+// then the rest.
 std::vector<TPieceRange> pieceRanges(const TLawInputs &in, int length)
 {
     const int last = std::max(1, length - 1);
-    if (in.Waveform && last > FirstStop)
-        return {{1, FirstCheckpoint}, {FirstCheckpoint + 1, FirstStop}, {FirstStop + 1, last}};
-    return {{1, last}};
+    if (!in.Waveform || last <= FirstStop)
+        return {{1, last}};
+    std::vector<TPieceRange> ranges = {{1, FirstCheckpoint}};
+    int checkpoint = FirstCheckpoint;
+    while (checkpoint + CheckpointSpacing <= last) {
+        ranges.push_back({checkpoint + 1, checkpoint + CheckpointSpacing});
+        checkpoint += CheckpointSpacing;
+    }
+    if (checkpoint < last)
+        ranges.push_back({checkpoint + 1, last});
+    return ranges;
 }
 
 // Gauss–Legendre, 4 points on [-1, 1], on each panel of [0, 1/2] (the law is symmetric in

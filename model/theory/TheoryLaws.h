@@ -1,6 +1,6 @@
 // The laws behind the bench's theory: the law of one sample over a record of N samples and the
 // law of the joined waveform at a uniform point of a segment, the latter in pieces of segments
-// between the ИПВ estimator's first stopping points, so the expected reading can follow the stop.
+// between the ИПВ estimator's checkpoints, so the expected reading can follow its stop.
 #pragma once
 
 #include "LawGrid.h"

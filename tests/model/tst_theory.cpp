@@ -7,6 +7,7 @@
 #include "Estimator.h"
 #include "GoodnessOfFit.h"
 #include "NoiseLaws.h"
+#include "ReadingTheory.h"
 #include "Theory.h"
 
 #include <gtest/gtest.h>
@@ -438,22 +439,124 @@ TEST(TheoryMoments, CasesOnceWrong)
 
 namespace {
 
-// E R and Var R over the drawn phases with the noise's second-order terms, by building the
-// mean waveform m for each phase and the sums of the readings' quadratic form directly.
+// The noise of one sample by its cumulants κ₂ … κ₆.
+struct TNoiseCumulantsRef
+{
+    double K2 = 0.0, K3 = 0.0, K4 = 0.0, K5 = 0.0, K6 = 0.0;
+};
+
+// The cumulants of Q = xᵀAx over i.i.d. noise around the mean record m, each term of the
+// partition sums written out as an index sum over the band of A.
+struct TFormRef
+{
+    double Mean = 0.0, Variance = 0.0, Third = 0.0;
+};
+
+TFormRef formByIndexSums(const std::vector<double> &m, const TNoiseCumulantsRef &c)
+{
+    const int n = static_cast<int>(m.size());
+    const auto a = [n](int i, int j) {
+        if (i < 0 || j < 0 || i >= n || j >= n)
+            return 0.0;
+        if (i == j)
+            return i == 0 || i == n - 1 ? 1.0 : 2.0;
+        return std::abs(i - j) == 1 ? 0.5 : 0.0;
+    };
+    std::vector<double> b(n, 0.0), ab(n, 0.0), a2(n, 0.0), ad(n, 0.0);
+    for (int i = 0; i < n; ++i) {
+        for (int j = i - 1; j <= i + 1; ++j) {
+            b[i] += a(i, j) * (j >= 0 && j < n ? m[j] : 0.0);
+            a2[i] += a(i, j) * a(i, j);
+            ad[i] += a(i, j) * a(j, j);
+        }
+    }
+    for (int i = 0; i < n; ++i) {
+        for (int j = i - 1; j <= i + 1; ++j)
+            ab[i] += a(i, j) * (j >= 0 && j < n ? b[j] : 0.0);
+    }
+    double mam = 0.0, bb = 0.0, db = 0.0, bab = 0.0, dbb = 0.0, dab = 0.0, gb = 0.0, ddb = 0.0;
+    double b3 = 0.0, tr = 0.0, tr2 = 0.0, d2 = 0.0, d3 = 0.0, dg = 0.0, dad = 0.0, e3 = 0.0;
+    double tr3 = 0.0;
+    for (int i = 0; i < n; ++i) {
+        const double d = a(i, i);
+        mam += m[i] * b[i];
+        bb += b[i] * b[i];
+        db += d * b[i];
+        bab += b[i] * ab[i];
+        dbb += d * b[i] * b[i];
+        dab += d * ab[i];
+        gb += a2[i] * b[i];
+        ddb += d * d * b[i];
+        b3 += b[i] * b[i] * b[i];
+        tr += d;
+        tr2 += a2[i];
+        d2 += d * d;
+        d3 += d * d * d;
+        dg += d * a2[i];
+        dad += d * ad[i];
+        for (int j = i - 1; j <= i + 1; ++j) {
+            e3 += std::pow(a(i, j), 3);
+            for (int k = i - 1; k <= i + 1; ++k)
+                tr3 += a(i, j) * a(j, k) * a(k, i);
+        }
+    }
+    const double v = c.K2;
+    TFormRef r;
+    r.Mean = mam + v * tr;
+    r.Variance = 2 * v * v * tr2 + c.K4 * d2 + 4 * v * bb + 4 * c.K3 * db;
+    r.Third = 8 * v * v * v * tr3 + 24 * v * v * bab + 12 * c.K4 * dbb + 24 * c.K3 * v * (dab + gb)
+        + 6 * c.K5 * ddb + 12 * c.K4 * v * dg + c.K3 * c.K3 * (6 * dad + 4 * e3) + c.K6 * d3
+        + 8 * c.K3 * b3;
+    return r;
+}
+
+// E R and Var R over the noise from Q's cumulants: E√(1+ε) and Var √(1+ε) to O(N⁻³).
 struct TReadingReference
 {
     double Mean = 0.0;
+    double Variance = 0.0;
     double Sd = 0.0;
 };
 
+TReadingReference readingFromForm(const TFormRef &q, int n)
+{
+    if (!(q.Mean > 0.0))
+        return {};
+    const double s2 = q.Variance / (q.Mean * q.Mean);
+    const double s3 = q.Third / std::pow(q.Mean, 3);
+    const double base = q.Mean / (3.0 * n);
+    return {std::sqrt(base) * (1 - s2 / 8 + s3 / 16 - 15 * s2 * s2 / 128),
+            base * (s2 / 4 - s3 / 8 + 7 * s2 * s2 / 32), 0.0};
+}
+
+TNoiseCumulantsRef rowCumulants(const TBenchRow &row, double &mean)
+{
+    TNoiseCumulantsRef c;
+    mean = 0.0;
+    for (const TGenerator &g : row.generators) {
+        if (g.Kind != gkGaussNoise && g.Kind != gkUniformNoise)
+            continue;
+        const TNoiseMoments m = g.Kind == gkGaussNoise ? GaussKindMoments() : UniformKindMoments();
+        const double s = row.gain * g.Sigma;
+        mean += m.Mean * s;
+        c.K2 += m.Variance * s * s;
+        c.K3 += m.ThirdMoment * std::pow(s, 3);
+        c.K4 += (m.FourthMoment - 3 * m.Variance * m.Variance) * std::pow(s, 4);
+        c.K5 += (m.FifthMoment - 10 * m.ThirdMoment * m.Variance) * std::pow(s, 5);
+        c.K6 += (m.SixthMoment - 15 * m.FourthMoment * m.Variance
+                 - 10 * m.ThirdMoment * m.ThirdMoment + 30 * std::pow(m.Variance, 3))
+            * std::pow(s, 6);
+    }
+    return c;
+}
+
+// Summed over every drawn degree of every random phase, the mean record built sample by
+// sample for each.
 TReadingReference readingReference(const TBenchRow &row)
 {
     const int n = row.length;
     double noiseMean = 0.0;
-    const std::array<double, 5> w = noiseCentralMoments(row, noiseMean);
-    const double v = w[2];
-    const double k3 = w[3];
-    const double k4 = w[4] - 3.0 * v * v;
+    TNoiseCumulantsRef c = rowCumulants(row, noiseMean);
     std::vector<double> base = directRecord(row);
     for (double &x : base)
         x += noiseMean;
@@ -478,30 +581,23 @@ TReadingReference readingReference(const TBenchRow &row)
             for (int k = 0; k < n; ++k)
                 m[k] += row.gain * g->Amplitude * std::cos(step * k + phaseRadians(d));
         }
-        double form = 0.0, am2 = 0.0, diagonal = 0.0;
+        TFormRef q = formByIndexSums(m, c);
+        double b3 = 0.0;
         for (int k = 0; k < n; ++k) {
-            if (k + 1 < n)
-                form += m[k] * m[k] + m[k] * m[k + 1] + m[k + 1] * m[k + 1];
             const double akk = (k == 0 || k == n - 1) ? 1.0 : 2.0;
-            const double am
+            const double bk
                 = akk * m[k] + 0.5 * ((k > 0 ? m[k - 1] : 0.0) + (k + 1 < n ? m[k + 1] : 0.0));
-            am2 += am * am;
-            diagonal += akk * am;
+            b3 += bk * bk * bk;
         }
-        const double trace = 2.0 * (n - 1);
-        const double diagonalSquares = 2.0 + 4.0 * (n - 2);
-        const double trace2 = diagonalSquares + 0.5 * (n - 1);
-        const double meanQ = form + v * trace;
-        const double varQ
-            = 2.0 * v * v * trace2 + k4 * diagonalSquares + 4.0 * v * am2 + 4.0 * k3 * diagonal;
-        if (meanQ <= 0.0)
-            continue;
-        const double r = std::sqrt(meanQ / (3.0 * n)) * (1.0 - varQ / (8.0 * meanQ * meanQ));
-        sumR += weight * r;
-        sumR2 += weight * r * r;
-        sumVar += weight * varQ / (12.0 * n * meanQ);
+        // Left out by the theory when a phase is random.
+        if (dims > 0)
+            q.Third -= 8 * c.K3 * b3;
+        const TReadingReference r = readingFromForm(q, n);
+        sumR += weight * r.Mean;
+        sumR2 += weight * r.Mean * r.Mean;
+        sumVar += weight * r.Variance;
     }
-    return {sumR, std::sqrt(sumVar + sumR2 - sumR * sumR)};
+    return {sumR, 0.0, std::sqrt(sumVar + sumR2 - sumR * sumR)};
 }
 
 } // namespace
@@ -513,7 +609,7 @@ TEST(TheoryReading, ExpectedRmsReadingOverPhasesAndNoise)
         const TReadingReference ref = readingReference(row);
         const TBenchTheory theory = ComputeBenchTheory(row.Generators(), row.gain, row.length);
         EXPECT_FALSE(theory.RmsReadingIsEstimate);
-        EXPECT_NEAR(theory.RmsReading, ref.Mean, 1e-10 * ref.Mean + 1e-14);
+        EXPECT_NEAR(theory.RmsReading, ref.Mean, 1e-11 * ref.Mean + 1e-14);
         EXPECT_NEAR(theory.RmsReadingSd, ref.Sd, 1e-8 * ref.Sd + 1e-12);
     }
     // A 0 kHz harmonic reads A·|cos φ|·√((N-1)/N): for A = 3, E R = 1.910, not √E R² = 2.121.
@@ -524,6 +620,359 @@ TEST(TheoryReading, ExpectedRmsReadingOverPhasesAndNoise)
     exact *= std::sqrt(9999.0 / 10000.0);
     EXPECT_NEAR(slow.RmsReading, exact, 1e-12);
     EXPECT_NEAR(slow.RmsReading, 1.9098, 1e-4);
+}
+
+namespace {
+
+// The readings' forms for m = Σ_p β_p·u_p, as matrices and vectors over the basis u, each
+// sum taken sample by sample.
+struct TGramForms
+{
+    std::vector<std::vector<double>> A, A2, ADA, A3;
+    std::vector<double> LD, L3, L5;
+    TFormRef Noise; // the forms of the zero record: the noise's own constants
+};
+
+TGramForms gramForms(const std::vector<std::vector<double>> &u, const TNoiseCumulantsRef &c)
+{
+    const int n = static_cast<int>(u[0].size());
+    const std::size_t count = u.size();
+    const auto diag = [n](int k) { return k == 0 || k == n - 1 ? 1.0 : 2.0; };
+    const auto apply = [&](const std::vector<double> &x) {
+        std::vector<double> y(n);
+        for (int k = 0; k < n; ++k)
+            y[k] = diag(k) * x[k] + 0.5 * ((k > 0 ? x[k - 1] : 0.0) + (k + 1 < n ? x[k + 1] : 0.0));
+        return y;
+    };
+    std::vector<std::vector<double>> au, aau;
+    for (const auto &x : u) {
+        au.push_back(apply(x));
+        aau.push_back(apply(au.back()));
+    }
+    TGramForms g;
+    const auto matrix = [&] { return std::vector<std::vector<double>>(count, std::vector<double>(count, 0.0)); };
+    g.A = matrix();
+    g.A2 = matrix();
+    g.ADA = matrix();
+    g.A3 = matrix();
+    g.LD.assign(count, 0.0);
+    g.L3.assign(count, 0.0);
+    g.L5.assign(count, 0.0);
+    for (std::size_t p = 0; p < count; ++p) {
+        for (std::size_t q = 0; q < count; ++q) {
+            for (int k = 0; k < n; ++k) {
+                g.A[p][q] += u[p][k] * au[q][k];
+                g.A2[p][q] += au[p][k] * au[q][k];
+                g.ADA[p][q] += au[p][k] * diag(k) * au[q][k];
+                g.A3[p][q] += au[p][k] * aau[q][k];
+            }
+        }
+        for (int k = 0; k < n; ++k) {
+            const double a2 = diag(k) * diag(k) + (k > 0 ? 0.25 : 0.0) + (k + 1 < n ? 0.25 : 0.0);
+            g.LD[p] += diag(k) * au[p][k];
+            g.L3[p] += diag(k) * aau[p][k] + a2 * au[p][k];
+            g.L5[p] += diag(k) * diag(k) * au[p][k];
+        }
+    }
+    g.Noise = formByIndexSums(std::vector<double>(n, 0.0), c);
+    return g;
+}
+
+double quadratic(const std::vector<std::vector<double>> &m, const std::vector<double> &b)
+{
+    double s = 0.0;
+    for (std::size_t p = 0; p < b.size(); ++p) {
+        for (std::size_t q = 0; q < b.size(); ++q)
+            s += b[p] * m[p][q] * b[q];
+    }
+    return s;
+}
+
+double linear(const std::vector<double> &l, const std::vector<double> &b)
+{
+    double s = 0.0;
+    for (std::size_t p = 0; p < b.size(); ++p)
+        s += l[p] * b[p];
+    return s;
+}
+
+// E R and Var R over the drawn phases by the trapezoidal rule on `points` of the degrees of
+// each random phase (each point weighing the degrees up to the next), the forms from the Gram
+// matrices of the record's cosines and sines.
+TReadingReference phaseLattice(const TBenchRow &row, int points)
+{
+    const int n = row.length;
+    double noiseMean = 0.0;
+    const TNoiseCumulantsRef c = rowCumulants(row, noiseMean);
+    std::vector<std::vector<double>> u = {directRecord(row)};
+    for (double &x : u[0])
+        x += noiseMean;
+    int dims = 0;
+    // Constants alone add up to one: m = u₀ + X·1 with X = Σ A_r cos Φ_r.
+    std::vector<double> constants;
+    for (const TGenerator &g : row.generators) {
+        if (g.Kind == gkHarmonic && g.RandomPhase && g.Frequency == 0.0)
+            constants.push_back(row.gain * g.Amplitude);
+    }
+    if (!constants.empty())
+        u.push_back(std::vector<double>(n, 1.0));
+    for (const TGenerator &g : row.generators) {
+        if (g.Kind != gkHarmonic || !g.RandomPhase || g.Frequency == 0.0)
+            continue;
+        const double step = TwoPi * g.Frequency * row.period;
+        std::vector<double> cs(n), sn(n);
+        for (int k = 0; k < n; ++k) {
+            cs[k] = row.gain * g.Amplitude * std::cos(step * k);
+            sn[k] = -row.gain * g.Amplitude * std::sin(step * k);
+        }
+        u.push_back(cs);
+        u.push_back(sn);
+        ++dims;
+    }
+    const TGramForms g = gramForms(u, c);
+    const double v = c.K2;
+    std::vector<double> cosines, sines, weights;
+    const int spacing = 360 / points;
+    for (int j = 0; j < points; ++j) {
+        double w = 0.0;
+        for (int d = j * spacing; d < (j + 1) * spacing; ++d)
+            w += phaseProbability(d);
+        cosines.push_back(std::cos(phaseRadians(j * spacing)));
+        sines.push_back(std::sin(phaseRadians(j * spacing)));
+        weights.push_back(w);
+    }
+    const int all = dims + static_cast<int>(constants.size());
+    const long long total = static_cast<long long>(std::pow(points, all));
+    double sumR = 0.0, sumR2 = 0.0, sumVar = 0.0;
+    std::vector<double> beta(u.size(), 1.0);
+    const int first = constants.empty() ? 1 : 2;
+    for (long long index = 0; index < total; ++index) {
+        long long rest = index;
+        double w = 1.0;
+        double x = 0.0;
+        for (const double a : constants) {
+            const int at = static_cast<int>(rest % points);
+            rest /= points;
+            x += a * cosines[at];
+            w *= weights[at];
+        }
+        if (!constants.empty())
+            beta[1] = x;
+        for (int r = 0; r < dims; ++r) {
+            const int at = static_cast<int>(rest % points);
+            rest /= points;
+            beta[first + 2 * r] = cosines[at];
+            beta[first + 1 + 2 * r] = sines[at];
+            w *= weights[at];
+        }
+        TFormRef q;
+        q.Mean = quadratic(g.A, beta) + g.Noise.Mean;
+        q.Variance = g.Noise.Variance + 4 * v * quadratic(g.A2, beta) + 4 * c.K3 * linear(g.LD, beta);
+        q.Third = g.Noise.Third + 24 * v * v * quadratic(g.A3, beta) + 12 * c.K4 * quadratic(g.ADA, beta)
+            + 24 * c.K3 * v * linear(g.L3, beta) + 6 * c.K5 * linear(g.L5, beta);
+        const TReadingReference r = readingFromForm(q, n);
+        sumR += w * r.Mean;
+        sumR2 += w * r.Mean * r.Mean;
+        sumVar += w * r.Variance;
+    }
+    return {sumR, 0.0, std::sqrt(sumVar + sumR2 - sumR * sumR)};
+}
+
+} // namespace
+
+TEST(TheoryReading, ThreeAndMoreRandomPhases)
+{
+    // Strongly coupled phases (near frequencies over a short record) integrated by the theory
+    // on its own sub-lattices, weakly coupled ones expanded in their exact moments, and
+    // constants summed over every drawn degree: against the trapezoidal rule on other lattices
+    // of the degrees, the forms built from the record's sums.
+    struct Row
+    {
+        TBenchRow bench;
+        int points;
+    };
+    const auto randomAt = [](double a, double f) { return harmonic(a, f, 0.0, true); };
+    const std::vector<Row> rows = {
+        {{"three near frequencies, 0.0005 ms",
+          {randomAt(1.0, 1.0), randomAt(1.2, 1.3), randomAt(0.8, 1.6), noise(gkGaussNoise, 0.1)},
+          1.0, 10000, 0.0005},
+         72},
+        {{"four apart with the uniform kind",
+          {randomAt(1.0, 0.3), randomAt(1.5, 1.0), randomAt(0.5, 2.4), randomAt(2.0, 3.7),
+           noise(gkUniformNoise, 0.5)},
+          1.0, 20000, 0.005},
+         12},
+        {{"three at 0 kHz beside a fixed harmonic",
+          {randomAt(1.0, 0.0), randomAt(0.7, 0.0), randomAt(0.4, 0.0), harmonic(0.5, 2.0)},
+          1.0, 10000, 0.005},
+         360},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.bench.name);
+        const TReadingReference ref = phaseLattice(row.bench, row.points);
+        const TBenchTheory theory
+            = ComputeBenchTheory(row.bench.Generators(), row.bench.gain, row.bench.length);
+        EXPECT_FALSE(theory.RmsReadingIsEstimate);
+        EXPECT_NEAR(theory.RmsReading, ref.Mean, 1e-10 * ref.Mean);
+        EXPECT_NEAR(theory.RmsReadingSd, ref.Sd, 1e-6 * ref.Sd);
+    }
+}
+
+TEST(TheoryReading, FormCumulantsByEnumeratingTheNoise)
+{
+    // A skewed three-point noise, so that every cumulant up to the sixth counts: Q's mean,
+    // variance and third cumulant over all 3^N outcomes against the closed forms of the theory
+    // at the given phase.
+    const std::array<double, 3> values = {-1.0, 0.5, 2.0};
+    const std::array<double, 3> probabilities = {0.3, 0.5, 0.2};
+    double noiseMean = 0.0;
+    for (int j = 0; j < 3; ++j)
+        noiseMean += probabilities[j] * values[j];
+    std::array<double, 7> central = {0, 0, 0, 0, 0, 0, 0};
+    for (int j = 0; j < 3; ++j) {
+        for (int p = 0; p < 7; ++p)
+            central[p] += probabilities[j] * std::pow(values[j] - noiseMean, p);
+    }
+    TBenchTerms terms;
+    terms.Lines = {{std::polar(0.8, 0.3), 0.9}, {0.4, 0.0}};
+    terms.Random = {{0.6, 2.1}};
+    terms.NoiseMean = noiseMean;
+    terms.NoiseVariance = central[2];
+    terms.NoiseThirdCumulant = central[3];
+    terms.NoiseFourthCumulant = central[4] - 3 * central[2] * central[2];
+    terms.NoiseFifthCumulant = central[5] - 10 * central[3] * central[2];
+    terms.NoiseSixthCumulant = central[6] - 15 * central[4] * central[2]
+        - 10 * central[3] * central[3] + 30 * std::pow(central[2], 3);
+    const double phase = -1.1;
+    for (const int n : {2, 3, 5, 8}) {
+        SCOPED_TRACE(n);
+        std::vector<double> m(n);
+        for (int k = 0; k < n; ++k)
+            m[k] = 0.8 * std::cos(0.9 * k + 0.3) + 0.4 + 0.6 * std::cos(2.1 * k + phase);
+        double total = 0.0, q1 = 0.0, q2 = 0.0, q3 = 0.0;
+        const int outcomes = static_cast<int>(std::pow(3, n));
+        std::vector<double> x(n);
+        for (int o = 0; o < outcomes; ++o) {
+            double p = 1.0;
+            int rest = o;
+            for (int k = 0; k < n; ++k) {
+                p *= probabilities[rest % 3];
+                x[k] = m[k] + values[rest % 3];
+                rest /= 3;
+            }
+            double q = 0.0;
+            for (int k = 0; k + 1 < n; ++k)
+                q += x[k] * x[k] + x[k] * x[k + 1] + x[k + 1] * x[k + 1];
+            total += p;
+            q1 += p * q;
+            q2 += p * q * q;
+            q3 += p * q * q * q;
+        }
+        const double mean = q1 / total;
+        const double variance = q2 / total - mean * mean;
+        const double third = q3 / total - 3 * mean * q2 / total + 2 * mean * mean * mean;
+        double b3 = 0.0;
+        for (int k = 0; k < n; ++k) {
+            const double xk = m[k] + noiseMean;
+            const double prev = k > 0 ? m[k - 1] + noiseMean : 0.0;
+            const double next = k + 1 < n ? m[k + 1] + noiseMean : 0.0;
+            const double b = (k == 0 || k == n - 1 ? 1.0 : 2.0) * xk + 0.5 * (prev + next);
+            b3 += b * b * b;
+        }
+        const TFormCumulants theory = ReadingFormCumulants(terms, n, {phase});
+        EXPECT_NEAR(theory.Mean, mean, 1e-12 * std::fabs(mean));
+        EXPECT_NEAR(theory.Variance, variance, 1e-11 * variance);
+        EXPECT_NEAR(theory.Third, third, 1e-10 * std::fabs(third));
+        EXPECT_GT(std::fabs(8 * central[3] * b3), 1e-3 * std::fabs(third)); // the cubic counts
+    }
+    // With random phases the theory leaves the cubic term out, bounded by the kinds' skewness.
+    for (const TNoiseMoments &kind : {GaussKindMoments(), UniformKindMoments()})
+        EXPECT_LT(std::fabs(kind.ThirdMoment), 1.9e-3 * std::pow(kind.Variance, 1.5));
+}
+
+namespace {
+
+// For Gaussian noise of variance v, E e^{-sQ} = det(I + 2svA)^{-1/2}·exp(-s·mᵀA(I + 2svA)⁻¹m)
+// and E√Q = (1/(2√π))∫₀^∞ (1 - E e^{-sQ}) s^{-3/2} ds, by the trapezoidal rule in ln s.
+double gaussianRootMean(const std::vector<double> &m, double v)
+{
+    const int n = static_cast<int>(m.size());
+    const auto diag = [n](int k) { return k == 0 || k == n - 1 ? 1.0 : 2.0; };
+    std::vector<double> am(n);
+    double meanQ = 0.0;
+    for (int k = 0; k < n; ++k) {
+        am[k] = diag(k) * m[k] + 0.5 * ((k > 0 ? m[k - 1] : 0.0) + (k + 1 < n ? m[k + 1] : 0.0));
+        meanQ += m[k] * am[k] + v * diag(k);
+    }
+    const double centre = -std::log(meanQ);
+    const double h = 0.1;
+    double sum = 0.0;
+    std::vector<double> pivot(n), y(n);
+    for (double t = centre - 70.0; t <= centre + 70.0; t += h) {
+        const double s = std::exp(t);
+        const double off = s * v; // (I + 2svA) has sv beside the diagonal
+        double logDet = 0.0;
+        for (int k = 0; k < n; ++k) {
+            const double q = 2 * s * v * diag(k) - (k > 0 ? off * off / pivot[k - 1] : 0.0);
+            pivot[k] = 1.0 + q;
+            logDet += std::log1p(q);
+            y[k] = m[k] - (k > 0 ? off * y[k - 1] / pivot[k - 1] : 0.0);
+        }
+        for (int k = n - 1; k >= 0; --k)
+            y[k] = (y[k] - (k + 1 < n ? off * y[k + 1] : 0.0)) / pivot[k];
+        double quadratic = 0.0;
+        for (int k = 0; k < n; ++k)
+            quadratic += am[k] * y[k];
+        const double logL = -0.5 * logDet - s * quadratic;
+        sum += -std::expm1(logL) * std::exp(-0.5 * t);
+    }
+    return sum * h / (2.0 * std::sqrt(Pi));
+}
+
+} // namespace
+
+TEST(TheoryReading, GaussianNoiseAgainstTheLaplaceTransform)
+{
+    // Exact E R for Gaussian noise (no higher cumulants) and Var R = E Q/(3N) - (E R)².
+    struct Row
+    {
+        const char *name;
+        std::vector<TFixedLine> lines;
+        double sigma;
+        int length;
+    };
+    const std::vector<Row> rows = {
+        {"noise alone", {}, 0.3, 2000},
+        {"noise alone, N = 10000", {}, 1.0, 10000},
+        {"harmonic and a constant under noise", {{std::polar(1.0, 0.2), 0.05}, {0.3, 0.0}}, 0.4,
+         3000},
+        {"weak noise on a strong harmonic", {{std::polar(2.0, -1.0), 0.7}}, 0.05, 2000},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        TBenchTerms terms;
+        terms.Lines = row.lines;
+        terms.NoiseVariance = row.sigma * row.sigma;
+        const int n = row.length;
+        std::vector<double> m(n, 0.0);
+        for (const TFixedLine &l : row.lines) {
+            for (int k = 0; k < n; ++k)
+                m[k] += (l.Phasor * std::polar(1.0, l.PhaseStep * k)).real();
+        }
+        double meanQ = 0.0;
+        for (int k = 0; k < n; ++k) {
+            const double d = k == 0 || k == n - 1 ? 1.0 : 2.0;
+            meanQ += terms.NoiseVariance * d + m[k] * (d * m[k] + 0.5 * ((k > 0 ? m[k - 1] : 0.0)
+                                                                       + (k + 1 < n ? m[k + 1] : 0.0)));
+        }
+        const double mean = gaussianRootMean(m, terms.NoiseVariance) / std::sqrt(3.0 * n);
+        const double sd = std::sqrt(meanQ / (3.0 * n) - mean * mean);
+        const TReadingTheory theory = ComputeReadingTheory(terms, n);
+        EXPECT_NEAR(theory.Reading, mean, 1e-11 * mean);
+        EXPECT_NEAR(theory.ReadingSd, sd, 1e-6 * sd);
+        // The leading term alone, Var Q/(12N·E Q), is off by about 1/N.
+        EXPECT_FALSE(theory.Estimate);
+    }
 }
 
 TEST(TheoryReading, WithoutRandomnessTheTheoryIsTheRun)
@@ -791,6 +1240,114 @@ TEST(TheoryPdf, StationaryExpectedReadingByDirectInversion)
             = stationaryExpectedPdf(row.bench, row.level, row.window, 20.0 / gaussSd);
         EXPECT_NEAR(theory.ExpectedPdf(row.level, row.window), reference, 1e-7 * reference);
     }
+}
+
+TEST(TheoryPdf, FollowsTheEstimatorsStopThroughEveryCheckpoint)
+{
+    // A harmonic slow against the checkpoints' spacing under a little Gaussian noise: the
+    // expected fraction of each segment in the window by Gil-Pelaez for the noise at each point
+    // of the segment, the running means at 40000, 45000, … and the estimator's stop rule.
+    const TBenchRow bench = {"slow harmonic under noise, N = 100000",
+                             {harmonic(1.0, 0.023, 20.0), noise(gkGaussNoise, 0.05)},
+                             1.0,
+                             100000,
+                             0.001};
+    const TBenchTheory theory = ComputeBenchTheory(bench.Generators(), bench.gain, bench.length);
+    const std::vector<double> record = directRecord(bench);
+    const double c = 0.05 / 1.66;
+    // 16 points of t; for each the noise's distribution function on a table, cubic between.
+    std::vector<double> ts, ws;
+    const std::array<double, 4> x
+        = {0.1834346424956498, 0.5255324099163290, 0.7966664774136267, 0.9602898564975363};
+    const std::array<double, 4> w
+        = {0.3626837833783620, 0.3137066458778873, 0.2223810344533745, 0.1012285362903763};
+    for (int p = 0; p < 2; ++p) {
+        for (std::size_t k = 0; k < x.size(); ++k) {
+            for (const double sign : {-1.0, 1.0}) {
+                ts.push_back((p + 0.5 * (1.0 + sign * x[k])) / 2.0);
+                ws.push_back(0.25 * w[k]);
+            }
+        }
+    }
+    const double reach = 0.6;
+    const int cells = 2400;
+    const double dy = 2.0 * reach / cells;
+    std::vector<std::vector<double>> table(ts.size(), std::vector<double>(cells + 1));
+    const int uSteps = 1200;
+    const double du = 40.0 / (0.05 * 1.2297) / uSteps;
+    for (std::size_t i = 0; i < ts.size(); ++i) {
+        std::vector<TComplex> phi(uSteps + 1);
+        for (int j = 0; j <= uSteps; ++j)
+            phi[j] = CentredUniformSumCharacteristic((1.0 - ts[i]) * c * j * du)
+                * CentredUniformSumCharacteristic(ts[i] * c * j * du);
+        for (int q = 0; q <= cells; ++q) {
+            const double y = -reach + q * dy;
+            double sum = 0.0;
+            for (int j = 0; j <= uSteps; ++j) {
+                const double weight = (j == 0 || j == uSteps) ? 1.0 : (j % 2 ? 4.0 : 2.0);
+                // Im(e^{-iuy}φ(u))/u, with its limit E X - y at u = 0.
+                const double mean = 50.0 * DrawTermMoments().Mean * c;
+                const double value = j == 0
+                    ? mean - y
+                    : (std::polar(1.0, -j * du * y) * phi[j]).imag() / (j * du);
+                sum += weight * value;
+            }
+            table[i][q] = 0.5 - sum * du / 3.0 / Pi;
+        }
+    }
+    const auto cdf = [&](std::size_t i, double y) {
+        const double position = (y + reach) / dy;
+        if (position <= 1.0)
+            return position < 0.0 ? 0.0 : table[i][0];
+        if (position >= cells - 2.0)
+            return 1.0;
+        const int q = static_cast<int>(position);
+        const double s = position - q;
+        const std::vector<double> &f = table[i];
+        return -f[q - 1] * s * (s - 1) * (s - 2) / 6 + f[q] * (s + 1) * (s - 1) * (s - 2) / 2
+            - f[q + 1] * (s + 1) * s * (s - 2) / 2 + f[q + 2] * (s + 1) * s * (s - 1) / 6;
+    };
+    struct Row
+    {
+        double level, window;
+    };
+    // Stops at 60000, 75000, 70000, 95000, 90000, and none.
+    const Row rows[] = {{-0.99, 0.2}, {-0.54, 0.02}, {-0.45, 0.2}, {0.0, 0.2}, {0.63, 0.2},
+                        {0.3, 0.02}};
+    int laterStops = 0;
+    for (const Row &row : rows) {
+        const double level = row.level;
+        const double window = row.window;
+        SCOPED_TRACE(level);
+        const double lo = level - window / 2.0;
+        const double up = level + window / 2.0;
+        double sum = 0.0;
+        double previous = 0.0;
+        double reference = 0.0;
+        int stop = 0;
+        for (int k = 1; k < bench.length; ++k) {
+            double fraction = 0.0;
+            for (std::size_t i = 0; i < ts.size(); ++i) {
+                const double chord = (1.0 - ts[i]) * record[k - 1] + ts[i] * record[k];
+                fraction += ws[i] * (cdf(i, up - chord) - cdf(i, lo - chord));
+            }
+            sum += fraction;
+            if (k >= 40000 && k % 5000 == 0) {
+                const double mean = sum / k;
+                if (mean > 0.0 && std::fabs(mean - previous) / mean < 0.01) {
+                    stop = k;
+                    reference = mean / window;
+                    break;
+                }
+                previous = mean;
+            }
+        }
+        if (stop == 0)
+            reference = sum / (bench.length - 1) / window;
+        laterStops += stop > 45000 ? 1 : 0;
+        EXPECT_NEAR(theory.ExpectedPdf(level, window), reference, 1e-7 * reference + 1e-9);
+    }
+    EXPECT_EQ(laterStops, 5);
 }
 
 TEST(TheoryHarmonic, RandomPhaseIsTheArcsineLaw)

@@ -1,0 +1,861 @@
+// The reading's form: Q = Σ over the N - 1 pairs of x_k² + x_k·x_{k+1} + x_{k+1}² = xᵀAx, A
+// tridiagonal with 1, 2, …, 2, 1 on the diagonal and 1/2 beside it, x = m + W with m the mean
+// waveform (fixed lines, the noise mean, the random harmonics at their phases) and W the noise,
+// independent from sample to sample with cumulants v, κ₃ … κ₆. Over the noise, with b = Am and
+// d = diag A:
+//   E Q = mᵀAm + v·tr A,
+//   Var Q = 2v²·tr A² + κ₄·Σ A_kk² + 4v·|b|² + 4κ₃·dᵀb,
+//   κ₃(Q) = 8v³·tr A³ + 24v²·bᵀAb + 12κ₄·Σ A_kk b_k² + 24κ₃v·(dᵀAb + diag(A²)ᵀb) + 6κ₅·Σ A_kk² b_k
+//           + 12κ₄v·Σ A_kk (A²)_kk + κ₃²·(6dᵀAd + 4Σ A_ij³) + κ₆·Σ A_kk³ + 8κ₃·Σ b_k³
+// (the joint cumulants of the linear and quadratic parts by the partitions of their factors).
+// With ε = Q/E Q - 1, s₂ = Var ε = O(1/N) and s₃ = κ₃(ε) = O(1/N²),
+//   E√(1 + ε) = 1 - s₂/8 + s₃/16 - 15s₂²/128 + O(N⁻³),
+//   Var √(1 + ε) = s₂/4 - s₃/8 + 7s₂²/32 + O(N⁻³),
+// relative errors under 1e-8 for N ≥ 10000. The last term of κ₃(Q), cubic in the record, is
+// summed over the record when no phase is random and left out otherwise: the kinds' skewness
+// is at most 1.9e-3, so it moves the noise's part of the spread by at most 12·skewness/N of
+// itself (a constant near the noise's deviation is the worst case), 2.3e-6 for N = 10000.
+//
+// Every vector met is e_a = (e^{iak}) plus a few entries at the ends, so the forms in m are
+// closed forms in the lines' phasors (TWave). The random phases enter as a polynomial in
+// z_r = e^{iΦ_r} of degree two; the expected reading is summed over the drawn degrees of each
+// phase (exactly, all 360 with their two probabilities) or, where the reading is an analytic
+// function of a phase, by the trapezoidal rule on a sub-lattice of the degrees fine enough for
+// its width of analyticity; phases that move the forms by less than 1e-6 are averaged in closed
+// form with the second-order term of that average.
+#include "ReadingTheory.h"
+
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_reduce.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <complex>
+#include <cstdint>
+#include <map>
+#include <unordered_map>
+
+namespace {
+
+constexpr double TwoPi = 6.283185307179586;
+constexpr int PhaseResidues = 360;
+// When all the phases together move E Q by less than this share of its mean, the reading is
+// expanded about that mean with the exact moments of the phases' part (to the fourth).
+constexpr double SmallPhases = 0.01;
+// Otherwise a phase moving E Q by less than this share of its lowest value is averaged in
+// closed form to second order, and the others are integrated by the trapezoidal rule on a
+// sub-lattice of the degrees whose aliasing leaves under MeanTolerance of the mean.
+constexpr double MildPhase = 1e-3;
+constexpr double MeanTolerance = 1e-12;
+constexpr int FewestPoints = 4;
+constexpr double PointBudget = 5e7;
+
+using TComplex = std::complex<double>;
+
+// Σ_{k<N} e^{iαk}.
+TComplex geometricSum(double alpha, double n)
+{
+    const double a = std::remainder(alpha, TwoPi);
+    const double s = std::sin(0.5 * a);
+    if (s == 0.0)
+        return n;
+    return std::polar(std::sin(0.5 * n * a) / s, 0.5 * (n - 1.0) * a);
+}
+
+// v_k = Coef·e^{i·Step·k} + Edge[k].
+struct TWave
+{
+    TComplex Coef = 0.0;
+    double Step = 0.0;
+    std::map<long long, TComplex> Edge;
+};
+
+TWave exponential(double step)
+{
+    TWave w;
+    w.Coef = 1.0;
+    w.Step = step;
+    return w;
+}
+
+class TBand
+{
+public:
+    explicit TBand(long long n)
+        : m_n(n)
+    {
+    }
+
+    long long Size() const { return m_n; }
+    double Diagonal(long long k) const { return k == 0 || k == m_n - 1 ? 1.0 : 2.0; }
+    double Entry(long long i, long long j) const
+    {
+        if (i < 0 || j < 0 || i >= m_n || j >= m_n)
+            return 0.0;
+        if (i == j)
+            return Diagonal(i);
+        return i - j == 1 || j - i == 1 ? 0.5 : 0.0;
+    }
+    TComplex At(double step, long long k) const
+    {
+        return std::polar(1.0, std::remainder(step * static_cast<double>(k), TwoPi));
+    }
+
+    TWave ApplyA(const TWave &w) const
+    {
+        TWave r;
+        r.Step = w.Step;
+        r.Coef = w.Coef * (2.0 + std::cos(w.Step));
+        if (w.Coef != 0.0) {
+            r.Edge[0] += w.Coef * (-1.0 - 0.5 * std::polar(1.0, -w.Step));
+            r.Edge[m_n - 1] += w.Coef * At(w.Step, m_n - 1) * (-1.0 - 0.5 * std::polar(1.0, w.Step));
+        }
+        for (const auto &[j, value] : w.Edge) {
+            r.Edge[j] += Diagonal(j) * value;
+            if (j > 0)
+                r.Edge[j - 1] += 0.5 * value;
+            if (j < m_n - 1)
+                r.Edge[j + 1] += 0.5 * value;
+        }
+        return r;
+    }
+
+    TWave ApplyDiagonal(const TWave &w) const
+    {
+        TWave r;
+        r.Step = w.Step;
+        r.Coef = 2.0 * w.Coef;
+        if (w.Coef != 0.0) {
+            r.Edge[0] -= w.Coef;
+            r.Edge[m_n - 1] -= w.Coef * At(w.Step, m_n - 1);
+        }
+        for (const auto &[j, value] : w.Edge)
+            r.Edge[j] += Diagonal(j) * value;
+        return r;
+    }
+
+    // Σ_k u_k·v_k.
+    TComplex Dot(const TWave &u, const TWave &v) const
+    {
+        TComplex sum = u.Coef * v.Coef * geometricSum(u.Step + v.Step, static_cast<double>(m_n));
+        for (const auto &[j, value] : v.Edge)
+            sum += u.Coef * At(u.Step, j) * value;
+        for (const auto &[j, value] : u.Edge) {
+            sum += v.Coef * At(v.Step, j) * value;
+            const auto other = v.Edge.find(j);
+            if (other != v.Edge.end())
+                sum += value * other->second;
+        }
+        return sum;
+    }
+
+    // Σ_k h(k) for h depending on the band near k alone: constant three samples from the ends.
+    template<typename H> double Sum(H h) const
+    {
+        if (m_n <= 16) {
+            double s = 0.0;
+            for (long long k = 0; k < m_n; ++k)
+                s += h(k);
+            return s;
+        }
+        double s = 0.0;
+        for (long long k = 0; k < 6; ++k)
+            s += h(k) + h(m_n - 1 - k);
+        return s + static_cast<double>(m_n - 12) * h(6);
+    }
+
+private:
+    long long m_n;
+};
+
+// A function of m = Σ_l Re(W_l e_l) + Σ_r A_r Re(z_r e_r): a constant, Re(z_r·Linear_r) and
+// ½·A_r·A_s·Re(z_r z_s·P_rs + z_r z̄_s·Q_rs).
+struct TPhaseForm
+{
+    double Constant = 0.0;
+    std::vector<TComplex> Linear;
+    std::vector<std::vector<TComplex>> P;
+    std::vector<std::vector<TComplex>> Q;
+
+    void Add(const TPhaseForm &other, double scale)
+    {
+        Constant += scale * other.Constant;
+        for (std::size_t i = 0; i < Linear.size(); ++i) {
+            Linear[i] += scale * other.Linear[i];
+            for (std::size_t j = 0; j < Linear.size(); ++j) {
+                P[i][j] += scale * other.P[i][j];
+                Q[i][j] += scale * other.Q[i][j];
+            }
+        }
+    }
+};
+
+struct TLine
+{
+    TComplex W;
+    double Step = 0.0;
+};
+
+struct TRandomLine
+{
+    double Amplitude = 0.0;
+    double Step = 0.0;
+};
+
+TPhaseForm emptyForm(std::size_t r)
+{
+    TPhaseForm form;
+    form.Linear.assign(r, 0.0);
+    form.P.assign(r, std::vector<TComplex>(r, 0.0));
+    form.Q.assign(r, std::vector<TComplex>(r, 0.0));
+    return form;
+}
+
+// Σ_{jk} X_jk m_j m_k for the bilinear sums b(a, c) = e_aᵀ X e_c.
+template<typename Bilinear>
+TPhaseForm quadraticForm(const std::vector<TLine> &fixed, const std::vector<TRandomLine> &random,
+                         Bilinear b)
+{
+    TPhaseForm form = emptyForm(random.size());
+    for (const TLine &l : fixed) {
+        for (const TLine &m : fixed)
+            form.Constant += 0.5
+                * (l.W * m.W * b(l.Step, m.Step) + l.W * std::conj(m.W) * b(l.Step, -m.Step))
+                      .real();
+    }
+    for (std::size_t i = 0; i < random.size(); ++i) {
+        const double a = random[i].Step;
+        for (const TLine &l : fixed)
+            form.Linear[i]
+                += random[i].Amplitude * (l.W * b(a, l.Step) + std::conj(l.W) * b(a, -l.Step));
+        for (std::size_t j = 0; j < random.size(); ++j) {
+            form.P[i][j] = b(a, random[j].Step);
+            form.Q[i][j] = b(a, -random[j].Step);
+        }
+    }
+    return form;
+}
+
+// gᵀm for the sums f(a) = gᵀ e_a.
+template<typename Functional>
+TPhaseForm linearForm(const std::vector<TLine> &fixed, const std::vector<TRandomLine> &random,
+                      Functional f)
+{
+    TPhaseForm form = emptyForm(random.size());
+    for (const TLine &l : fixed)
+        form.Constant += (l.W * f(l.Step)).real();
+    for (std::size_t i = 0; i < random.size(); ++i)
+        form.Linear[i] = random[i].Amplitude * f(random[i].Step);
+    return form;
+}
+
+// The three forms whose values at the phases give E Q, Var Q and κ₃(Q).
+struct TReadingForms
+{
+    TPhaseForm Mean;
+    TPhaseForm Variance;
+    TPhaseForm Third;
+    TPhaseForm Squares; // Σ m_k², for the samples' mean square
+};
+
+TReadingForms readingForms(const TBenchTerms &terms, long long n)
+{
+    std::vector<TLine> fixed;
+    double constant = terms.NoiseMean;
+    for (const TFixedLine &line : terms.Lines) {
+        if (line.PhaseStep == 0.0)
+            constant += line.Phasor.real();
+        else
+            fixed.push_back({line.Phasor, line.PhaseStep});
+    }
+    if (constant != 0.0)
+        fixed.push_back({constant, 0.0});
+    std::vector<TRandomLine> random;
+    for (const TRandomHarmonic &h : terms.Random)
+        random.push_back({h.Amplitude, h.PhaseStep});
+    const TBand band(n);
+    TReadingForms forms;
+    forms.Squares = quadraticForm(fixed, random, [&](double a, double c) {
+        return band.Dot(exponential(a), exponential(c));
+    });
+    if (n < 2)
+        return forms;
+    const double v = terms.NoiseVariance;
+    const double k3 = terms.NoiseThirdCumulant;
+    const double k4 = terms.NoiseFourthCumulant;
+    const double k5 = terms.NoiseFifthCumulant;
+    const double k6 = terms.NoiseSixthCumulant;
+    const auto a = [&](double step) { return band.ApplyA(exponential(step)); };
+    // d = diag A, g = diag A², and d∘d, as waves of step 0.
+    TWave d;
+    d.Coef = 2.0;
+    d.Edge[0] = -1.0;
+    d.Edge[n - 1] += -1.0;
+    TWave g;
+    g.Coef = 4.5;
+    g.Edge[0] = -3.25;
+    g.Edge[n - 1] += -3.25;
+    TWave dd;
+    dd.Coef = 4.0;
+    dd.Edge[0] = -3.0;
+    dd.Edge[n - 1] += -3.0;
+    if (n == 2) {
+        // Both ends at once: diag A = (1, 1), diag A² = (1.25, 1.25).
+        d.Edge = {{0, -1.0}, {1, -1.0}};
+        g.Edge = {{0, -3.25}, {1, -3.25}};
+        dd.Edge = {{0, -3.0}, {1, -3.0}};
+    }
+    const auto entry = [&](long long i, long long j) { return band.Entry(i, j); };
+    const double traceA = band.Sum([&](long long k) { return entry(k, k); });
+    const double traceA2 = band.Sum([&](long long k) {
+        double s = 0.0;
+        for (long long j = k - 1; j <= k + 1; ++j)
+            s += entry(k, j) * entry(k, j);
+        return s;
+    });
+    const double diagonalSquares = band.Sum([&](long long k) { return std::pow(entry(k, k), 2); });
+    const double diagonalCubes = band.Sum([&](long long k) { return std::pow(entry(k, k), 3); });
+    const double diagonalTimesA2 = band.Sum([&](long long k) {
+        double s = 0.0;
+        for (long long j = k - 1; j <= k + 1; ++j)
+            s += entry(k, j) * entry(k, j);
+        return entry(k, k) * s;
+    });
+    const double diagonalForm = band.Sum([&](long long k) {
+        double s = 0.0;
+        for (long long j = k - 1; j <= k + 1; ++j)
+            s += entry(k, j) * entry(j, j);
+        return entry(k, k) * s;
+    });
+    const double entryCubes = band.Sum([&](long long k) {
+        double s = 0.0;
+        for (long long j = k - 1; j <= k + 1; ++j)
+            s += std::pow(entry(k, j), 3);
+        return s;
+    });
+    const double traceA3 = band.Sum([&](long long k) {
+        double s = 0.0;
+        for (long long i = k - 1; i <= k + 1; ++i) {
+            for (long long j = k - 1; j <= k + 1; ++j)
+                s += entry(k, i) * entry(i, j) * entry(j, k);
+        }
+        return s;
+    });
+
+    forms.Mean = quadraticForm(fixed, random,
+                               [&](double x, double y) { return band.Dot(exponential(x), a(y)); });
+    forms.Mean.Constant += v * traceA;
+
+    const TPhaseForm squared
+        = quadraticForm(fixed, random, [&](double x, double y) { return band.Dot(a(x), a(y)); });
+    const TPhaseForm diagonalLinear
+        = linearForm(fixed, random, [&](double x) { return band.Dot(d, a(x)); });
+    forms.Variance = emptyForm(random.size());
+    forms.Variance.Constant = 2.0 * v * v * traceA2 + k4 * diagonalSquares;
+    forms.Variance.Add(squared, 4.0 * v);
+    forms.Variance.Add(diagonalLinear, 4.0 * k3);
+
+    forms.Third = emptyForm(random.size());
+    forms.Third.Constant = 8.0 * v * v * v * traceA3 + 12.0 * k4 * v * diagonalTimesA2
+        + k3 * k3 * (6.0 * diagonalForm + 4.0 * entryCubes) + k6 * diagonalCubes;
+    forms.Third.Add(quadraticForm(fixed, random,
+                                  [&](double x, double y) {
+                                      return band.Dot(a(x), band.ApplyA(a(y)));
+                                  }),
+                    24.0 * v * v);
+    forms.Third.Add(quadraticForm(fixed, random,
+                                  [&](double x, double y) {
+                                      return band.Dot(a(x), band.ApplyDiagonal(a(y)));
+                                  }),
+                    12.0 * k4);
+    forms.Third.Add(linearForm(fixed, random,
+                               [&](double x) {
+                                   return band.Dot(d, band.ApplyA(a(x))) + band.Dot(g, a(x));
+                               }),
+                    24.0 * k3 * v);
+    forms.Third.Add(linearForm(fixed, random, [&](double x) { return band.Dot(dd, a(x)); }),
+                    6.0 * k5);
+    return forms;
+}
+
+// E R and Var R over the noise, from the cumulants of Q.
+struct TGivenPhases
+{
+    double Mean = 0.0;
+    double Variance = 0.0;
+};
+
+TGivenPhases givenPhases(double meanQ, double varQ, double thirdQ, double n)
+{
+    if (!(meanQ > 0.0))
+        return {};
+    const double s2 = std::max(0.0, varQ) / (meanQ * meanQ);
+    const double s3 = thirdQ / (meanQ * meanQ * meanQ);
+    const double base = meanQ / (3.0 * n);
+    TGivenPhases r;
+    r.Mean = std::sqrt(base) * (1.0 - s2 / 8.0 + s3 / 16.0 - 15.0 * s2 * s2 / 128.0);
+    r.Variance = std::max(0.0, base * (s2 / 4.0 - s3 / 8.0 + 7.0 * s2 * s2 / 32.0));
+    return r;
+}
+
+// One form at the phases other than the last active one, as c + Re(z·X1) + Re(z²·X2) in the
+// last one's z.
+struct TInner
+{
+    double C = 0.0;
+    TComplex X1 = 0.0;
+    TComplex X2 = 0.0;
+
+    double At(TComplex z) const { return C + (z * X1).real() + (z * z * X2).real(); }
+};
+
+TInner partial(const TPhaseForm &form, const std::vector<double> &amplitudes,
+               const std::vector<std::size_t> &outer, const std::vector<TComplex> &z,
+               std::size_t last, bool hasLast)
+{
+    TInner inner;
+    inner.C = form.Constant;
+    for (const std::size_t i : outer) {
+        inner.C += (z[i] * form.Linear[i]).real();
+        for (const std::size_t j : outer) {
+            const double aa = 0.5 * amplitudes[i] * amplitudes[j];
+            inner.C += aa * (z[i] * z[j] * form.P[i][j] + z[i] * std::conj(z[j]) * form.Q[i][j]).real();
+        }
+    }
+    if (!hasLast)
+        return inner;
+    const double al = amplitudes[last];
+    inner.C += 0.5 * al * al * form.Q[last][last].real();
+    inner.X1 = form.Linear[last];
+    for (const std::size_t j : outer)
+        inner.X1 += al * amplitudes[j] * (z[j] * form.P[last][j] + std::conj(z[j]) * form.Q[last][j]);
+    inner.X2 = 0.5 * al * al * form.P[last][last];
+    return inner;
+}
+
+// The drawn phase on a sub-lattice of M of its degrees: each point with the probability of the
+// degrees from it to the next.
+struct TPhaseRule
+{
+    std::vector<TComplex> Z;
+    std::vector<double> Weights;
+};
+
+double degreeProbability(int residue)
+{
+    return (5965232.0 + (residue < 128 ? 1.0 : 0.0)) / 2147483648.0;
+}
+
+TPhaseRule phaseRule(int points)
+{
+    TPhaseRule rule;
+    const int spacing = PhaseResidues / points;
+    for (int j = 0; j < points; ++j) {
+        const int d = j * spacing;
+        double w = 0.0;
+        for (int e = d; e < d + spacing; ++e)
+            w += degreeProbability(e);
+        rule.Z.push_back(std::polar(1.0, (d - 180) * TwoPi / 360.0));
+        rule.Weights.push_back(w);
+    }
+    return rule;
+}
+
+// The smallest divisor of 360 not below n.
+int divisorAtLeast(double n)
+{
+    for (int m = 1; m <= PhaseResidues; ++m) {
+        if (PhaseResidues % m == 0 && m >= n)
+            return m;
+    }
+    return PhaseResidues;
+}
+
+int divisorBelow(int m)
+{
+    for (int k = m - 1; k >= 1; --k) {
+        if (PhaseResidues % k == 0)
+            return k;
+    }
+    return 1;
+}
+
+struct TSums
+{
+    double Weight = 0.0;
+    double Mean = 0.0;
+    double NoiseVariance = 0.0;
+    double Spread = 0.0; // Σ w·(F - reference)²
+};
+
+// How much the phase of harmonic i moves a form: the sum of its terms' sizes.
+double strength(const TPhaseForm &form, const std::vector<double> &amplitudes, std::size_t i)
+{
+    double s = std::abs(form.Linear[i]);
+    for (std::size_t j = 0; j < amplitudes.size(); ++j) {
+        const double aa = std::fabs(amplitudes[i] * amplitudes[j]);
+        s += aa * std::abs(form.P[i][j]);
+        if (j != i)
+            s += aa * std::abs(form.Q[i][j]);
+    }
+    return s;
+}
+
+// E over the drawn phases of the form, exactly: E z = m₁, E z² = m₂ of the drawn law.
+double expectedForm(const TPhaseForm &form, const std::vector<double> &amplitudes)
+{
+    const TComplex m1 = RandomPhaseMoment(1);
+    const TComplex m2 = RandomPhaseMoment(2);
+    double value = form.Constant;
+    for (std::size_t i = 0; i < amplitudes.size(); ++i) {
+        value += (m1 * form.Linear[i]).real();
+        for (std::size_t j = 0; j < amplitudes.size(); ++j) {
+            const double aa = 0.5 * amplitudes[i] * amplitudes[j];
+            const TComplex zz = i == j ? m2 : m1 * m1;
+            const TComplex zc = i == j ? TComplex(1.0) : TComplex(std::norm(m1));
+            value += aa * (zz * form.P[i][j] + zc * form.Q[i][j]).real();
+        }
+    }
+    return value;
+}
+
+// Σ_k (Am)_k³ over the record m.
+double cubedForm(const std::vector<double> &m)
+{
+    const std::size_t n = m.size();
+    double sum = 0.0;
+    for (std::size_t k = 0; k < n; ++k) {
+        const double d = k == 0 || k + 1 == n ? 1.0 : 2.0;
+        const double b
+            = d * m[k] + 0.5 * ((k > 0 ? m[k - 1] : 0.0) + (k + 1 < n ? m[k + 1] : 0.0));
+        sum += b * b * b;
+    }
+    return sum;
+}
+
+// A real trigonometric polynomial in up to ten phases: Σ c_α·z^α, the exponents α_i kept as
+// α_i + 16 in five bits each (small enough never to carry when polynomials are multiplied).
+class TPhasePolynomial
+{
+public:
+    void Add(const std::vector<int> &exponents, TComplex c)
+    {
+        if (c == 0.0)
+            return;
+        std::uint64_t k = Zero;
+        for (std::size_t i = 0; i < exponents.size(); ++i)
+            k += static_cast<std::uint64_t>(static_cast<std::int64_t>(exponents[i])) << (5 * i);
+        m_terms[k] += c;
+    }
+    // E[p·q] over independent uniform phases: Σ_α p_α·q_{-α}.
+    static double MeanOfProduct(const TPhasePolynomial &p, const TPhasePolynomial &q)
+    {
+        TComplex sum = 0.0;
+        for (const auto &[k, c] : p.m_terms) {
+            const auto found = q.m_terms.find(2 * Zero - k);
+            if (found != q.m_terms.end())
+                sum += c * found->second;
+        }
+        return sum.real();
+    }
+    TPhasePolynomial Times(const TPhasePolynomial &other) const
+    {
+        TPhasePolynomial product;
+        for (const auto &[a, c] : m_terms) {
+            for (const auto &[b, d] : other.m_terms)
+                product.m_terms[a + b - Zero] += c * d;
+        }
+        return product;
+    }
+    double AbsoluteSum() const
+    {
+        double sum = 0.0;
+        for (const auto &[k, c] : m_terms)
+            sum += std::abs(c);
+        return sum;
+    }
+
+private:
+    static constexpr std::uint64_t Zero = 0x2108421084210ULL; // 16 in each of ten digits
+    std::unordered_map<std::uint64_t, TComplex> m_terms;
+};
+
+// The phases' part of a form, Σ_i Re(z_i L_i) + ½Σ A_iA_j Re(z_iz_j P_ij + z_i z̄_j Q_ij) less
+// its mean ½Σ A_i² Q_ii.
+TPhasePolynomial phasePart(const TPhaseForm &form, const std::vector<double> &amplitudes)
+{
+    const std::size_t r = amplitudes.size();
+    TPhasePolynomial p;
+    std::vector<int> e(r, 0);
+    for (std::size_t i = 0; i < r; ++i) {
+        e[i] = 1;
+        p.Add(e, 0.5 * form.Linear[i]);
+        e[i] = -1;
+        p.Add(e, 0.5 * std::conj(form.Linear[i]));
+        e[i] = 0;
+        for (std::size_t j = 0; j < r; ++j) {
+            const double aa = 0.25 * amplitudes[i] * amplitudes[j];
+            e[i] += 1;
+            e[j] += 1;
+            p.Add(e, aa * form.P[i][j]);
+            e[i] -= 2;
+            e[j] -= 2;
+            p.Add(e, aa * std::conj(form.P[i][j]));
+            e[i] += 1;
+            e[j] += 1;
+            if (i != j) {
+                e[i] = 1;
+                e[j] = -1;
+                p.Add(e, aa * form.Q[i][j]);
+                e[i] = -1;
+                e[j] = 1;
+                p.Add(e, aa * std::conj(form.Q[i][j]));
+                e[i] = 0;
+                e[j] = 0;
+            }
+        }
+    }
+    return p;
+}
+
+// Phases that move E Q little: the reading expanded about the phases' mean of Q with the exact
+// moments m₂, m₃, m₄ of the phases' part δ of E Q and its covariances with that of Var Q, δ_V.
+// With f and g the mean and variance of R given the phases as functions of μ = E Q and
+// V = Var Q (subscripts: derivatives),
+//   E R = f + f_μμ·m₂/2 + f_μμμ·m₃/6 + f_μμμμ·m₄/24 + f_μV·E δδ_V + f_VV·E δ_V²/2,
+//   the phases' variance f_μ²·m₂ + f_μ·f_μμ·m₃ + f_μμ²·(m₄ - m₂²)/4 + f_μ·f_μμμ·m₄/3
+//                        + 2f_μ·f_V·E δδ_V + f_V²·E δ_V²,
+//   the noise's part g + g_μμ·m₂/2 + g_μV·E δδ_V + g_VV·E δ_V²/2;
+// the terms left are of the fifth order in δ/μ (under 1e-9 of E R), and of the third relative
+// to the phases' variance.
+struct TExpansion
+{
+    double Mean = 0.0;
+    double Variance = 0.0;
+};
+
+TExpansion smallPhaseExpansion(double mu, double v, double k, const TPhasePolynomial &dMu,
+                               const TPhasePolynomial &dV, double n)
+{
+    const TPhasePolynomial dMu2 = dMu.Times(dMu);
+    const double m2 = TPhasePolynomial::MeanOfProduct(dMu, dMu);
+    const double m3 = TPhasePolynomial::MeanOfProduct(dMu2, dMu);
+    const double m4 = TPhasePolynomial::MeanOfProduct(dMu2, dMu2);
+    const double cMuV = TPhasePolynomial::MeanOfProduct(dMu, dV);
+    const double cVV = TPhasePolynomial::MeanOfProduct(dV, dV);
+    // f = c·Σ a·μ^p, g = Σ a·μ^p/(3N), and their derivatives in μ.
+    const double c = 1.0 / std::sqrt(3.0 * n);
+    using TPowers = std::vector<std::pair<double, double>>;
+    const TPowers f = {{1.0, 0.5}, {-v / 8.0, -1.5}, {k / 16.0, -2.5}, {-15.0 * v * v / 128.0, -3.5}};
+    const TPowers g = {{v / 4.0, -1.0}, {-k / 8.0, -2.0}, {7.0 * v * v / 32.0, -3.0}};
+    const auto derivative = [&](const TPowers &terms, int order) {
+        double sum = 0.0;
+        for (const auto &[a, p] : terms) {
+            double factor = a;
+            for (int j = 0; j < order; ++j)
+                factor *= p - j;
+            sum += factor * std::pow(mu, p - order);
+        }
+        return sum;
+    };
+    const double f0 = c * derivative(f, 0);
+    const double f1 = c * derivative(f, 1);
+    const double f2 = c * derivative(f, 2);
+    const double f3 = c * derivative(f, 3);
+    const double f4 = c * derivative(f, 4);
+    const double fV = c * (-std::pow(mu, -1.5) / 8.0 - 30.0 * v / 128.0 * std::pow(mu, -3.5));
+    const double fMuV
+        = c * (1.5 / 8.0 * std::pow(mu, -2.5) + 105.0 * v / 128.0 * std::pow(mu, -4.5));
+    const double fVV = c * (-30.0 / 128.0 * std::pow(mu, -3.5));
+    const double g0 = derivative(g, 0) / (3.0 * n);
+    const double g2 = derivative(g, 2) / (3.0 * n);
+    const double gMuV = (-0.25 / (mu * mu) - 42.0 * v / 32.0 * std::pow(mu, -4.0)) / (3.0 * n);
+    const double gVV = 14.0 / 32.0 * std::pow(mu, -3.0) / (3.0 * n);
+    TExpansion e;
+    e.Mean = f0 + f2 * m2 / 2.0 + f3 * m3 / 6.0 + f4 * m4 / 24.0 + fMuV * cMuV + fVV * cVV / 2.0;
+    const double phases = f1 * f1 * m2 + f1 * f2 * m3 + f2 * f2 * (m4 - m2 * m2) / 4.0
+        + f1 * f3 * m4 / 3.0 + 2.0 * f1 * fV * cMuV + fV * fV * cVV;
+    const double noise = g0 + g2 * m2 / 2.0 + gMuV * cMuV + gVV * cVV / 2.0;
+    e.Variance = std::max(0.0, phases) + std::max(0.0, noise);
+    return e;
+}
+
+} // namespace
+
+TFormCumulants ReadingFormCumulants(const TBenchTerms &terms, int length,
+                                    const std::vector<double> &phases)
+{
+    const TReadingForms forms = readingForms(terms, std::max(2, length));
+    std::vector<double> amplitudes;
+    std::vector<TComplex> z;
+    std::vector<std::size_t> all;
+    for (std::size_t i = 0; i < terms.Random.size(); ++i) {
+        amplitudes.push_back(terms.Random[i].Amplitude);
+        z.push_back(std::polar(1.0, i < phases.size() ? phases[i] : 0.0));
+        all.push_back(i);
+    }
+    const auto value = [&](const TPhaseForm &f) {
+        return partial(f, amplitudes, all, z, 0, false).C;
+    };
+    const int n = std::max(2, length);
+    std::vector<double> m = DeterministicRecord(terms, n, true);
+    for (std::size_t i = 0; i < terms.Random.size(); ++i) {
+        for (int k = 0; k < n; ++k)
+            m[k] += amplitudes[i] * (z[i] * std::polar(1.0, terms.Random[i].PhaseStep * k)).real();
+    }
+    return {value(forms.Mean), value(forms.Variance),
+            value(forms.Third) + 8.0 * terms.NoiseThirdCumulant * cubedForm(m)};
+}
+
+TReadingTheory ComputeReadingTheory(const TBenchTerms &terms, int length)
+{
+    TReadingTheory theory;
+    if (length <= 0)
+        return theory;
+    const double n = length;
+    TReadingForms forms = readingForms(terms, length);
+    if (terms.Random.empty() && length >= 2 && terms.NoiseThirdCumulant != 0.0)
+        forms.Third.Constant
+            += 8.0 * terms.NoiseThirdCumulant * cubedForm(DeterministicRecord(terms, length, true));
+    std::vector<double> amplitudes;
+    for (const TRandomHarmonic &h : terms.Random)
+        amplitudes.push_back(h.Amplitude);
+    theory.SampleRms = std::sqrt(
+        std::max(0.0, expectedForm(forms.Squares, amplitudes) / n + terms.NoiseVariance));
+    if (length < 2)
+        return theory;
+
+    const std::size_t r = amplitudes.size();
+    // The forms with every phase averaged: the mean of Q over the phases is their constant plus
+    // ½A_i²·Q_ii.
+    const std::array<const TPhaseForm *, 3> all = {&forms.Mean, &forms.Variance, &forms.Third};
+    std::array<TPhaseForm, 3> folded = {forms.Mean, forms.Variance, forms.Third};
+    double averageMean = forms.Mean.Constant;
+    double bound = 0.0;
+    for (std::size_t i = 0; i < r; ++i) {
+        averageMean += 0.5 * amplitudes[i] * amplitudes[i] * forms.Mean.Q[i][i].real();
+        bound += 0.5 * strength(forms.Mean, amplitudes, i);
+    }
+    const double lowest = averageMean - bound;
+    std::array<double, 3> averaged = {0.0, 0.0, 0.0};
+    for (std::size_t f = 0; f < 3; ++f) {
+        averaged[f] = all[f]->Constant;
+        for (std::size_t i = 0; i < r; ++i)
+            averaged[f] += 0.5 * amplitudes[i] * amplitudes[i] * all[f]->Q[i][i].real();
+    }
+    if (r > 0 && averageMean > 0.0 && bound <= SmallPhases * averageMean) {
+        const TPhasePolynomial dMu = phasePart(forms.Mean, amplitudes);
+        if (dMu.AbsoluteSum() <= SmallPhases * averageMean) {
+            const TExpansion e = smallPhaseExpansion(averaged[0], averaged[1], averaged[2], dMu,
+                                                     phasePart(forms.Variance, amplitudes), n);
+            theory.Reading = e.Mean;
+            theory.ReadingSd = std::sqrt(e.Variance);
+            return theory;
+        }
+    }
+    std::vector<std::size_t> active;
+    std::vector<int> points;
+    double negligible = 0.0; // the averaged phases' variance of E Q
+    for (std::size_t i = 0; i < r; ++i) {
+        const double s = strength(forms.Mean, amplitudes, i);
+        const double sv = strength(forms.Variance, amplitudes, i);
+        const bool moves = !(lowest > 0.0) || s > MildPhase * lowest
+            || sv > MildPhase * std::fabs(forms.Variance.Constant);
+        if (moves) {
+            active.push_back(i);
+            // The reading is analytic in Φ_i within |Im Φ| < η where τ·cosh 2η = 1, so its
+            // Fourier coefficients fall as e^{-η·k}.
+            const double tau = lowest > 0.0 ? s / lowest : 1.0;
+            const double eta = tau < 0.95 ? 0.5 * std::acosh(1.0 / tau) : 0.0;
+            points.push_back(eta > 0.0 ? divisorAtLeast(std::max<double>(
+                                 FewestPoints, -std::log(MeanTolerance) / eta))
+                                       : PhaseResidues);
+            continue;
+        }
+        for (std::size_t f = 0; f < 3; ++f)
+            folded[f].Constant += 0.5 * amplitudes[i] * amplitudes[i] * all[f]->Q[i][i].real();
+        const TPhaseForm &m = forms.Mean;
+        double spread = 0.5 * std::norm(m.Linear[i]) + 0.125 * std::pow(amplitudes[i], 4)
+                                                           * std::norm(m.P[i][i]);
+        for (std::size_t j = 0; j < r; ++j) {
+            if (j != i)
+                spread += 0.5 * std::pow(amplitudes[i] * amplitudes[j], 2)
+                    * (std::norm(m.P[i][j]) + std::norm(m.Q[i][j]));
+        }
+        negligible += spread;
+    }
+    // Within the budget of points, the coarsest rules first made coarser.
+    double count = 1.0;
+    for (const int m : points)
+        count *= m;
+    while (count > PointBudget) {
+        const auto widest = std::max_element(points.begin(), points.end());
+        count = count / *widest * divisorBelow(*widest);
+        *widest = divisorBelow(*widest);
+        theory.Estimate = true;
+    }
+    std::vector<TPhaseRule> rules;
+    for (const int m : points)
+        rules.push_back(phaseRule(m));
+
+    const bool hasLast = !active.empty();
+    const std::size_t last = hasLast ? active.back() : 0;
+    std::vector<std::size_t> outer(active.begin(), active.end() - (hasLast ? 1 : 0));
+    std::size_t outerCount = 1;
+    for (std::size_t k = 0; k < outer.size(); ++k)
+        outerCount *= rules[k].Z.size();
+    const TPhaseRule single = {{TComplex(1.0)}, {1.0}};
+    const TPhaseRule &lastRule = hasLast ? rules.back() : single;
+    // A reference near the mean keeps the spread's sum free of cancellation.
+    const double reference = givenPhases(averaged[0], averaged[1], averaged[2], n).Mean;
+
+    const auto visit = [&](const tbb::blocked_range<std::size_t> &range, TSums sums) {
+        std::vector<TComplex> z(r, 1.0);
+        for (std::size_t index = range.begin(); index != range.end(); ++index) {
+            double weight = 1.0;
+            std::size_t rest = index;
+            for (std::size_t k = 0; k < outer.size(); ++k) {
+                const std::size_t m = rules[k].Z.size();
+                const std::size_t at = rest % m;
+                rest /= m;
+                z[outer[k]] = rules[k].Z[at];
+                weight *= rules[k].Weights[at];
+            }
+            std::array<TInner, 3> inner;
+            for (std::size_t f = 0; f < 3; ++f)
+                inner[f] = partial(folded[f], amplitudes, outer, z, last, hasLast);
+            for (std::size_t j = 0; j < lastRule.Z.size(); ++j) {
+                const TComplex zl = lastRule.Z[j];
+                const double w = weight * lastRule.Weights[j];
+                const TGivenPhases g
+                    = givenPhases(inner[0].At(zl), inner[1].At(zl), inner[2].At(zl), n);
+                sums.Weight += w;
+                sums.Mean += w * g.Mean;
+                sums.NoiseVariance += w * g.Variance;
+                sums.Spread += w * (g.Mean - reference) * (g.Mean - reference);
+            }
+        }
+        return sums;
+    };
+    const TSums sums = tbb::parallel_deterministic_reduce(
+        tbb::blocked_range<std::size_t>(0, outerCount, std::max<std::size_t>(1, outerCount / 64)),
+        TSums {}, visit, [](TSums a, const TSums &b) {
+            a.Weight += b.Weight;
+            a.Mean += b.Mean;
+            a.NoiseVariance += b.NoiseVariance;
+            a.Spread += b.Spread;
+            return a;
+        });
+    double mean = sums.Mean / sums.Weight;
+    double spread = sums.Spread / sums.Weight - (mean - reference) * (mean - reference);
+    // The averaged phases to second order: E√(μ + δ) = √μ·(1 - Var δ/(8μ²)), Var = Var δ/(4μ).
+    if (averageMean > 0.0) {
+        mean *= 1.0 - negligible / (8.0 * averageMean * averageMean);
+        spread += mean * mean * negligible / (4.0 * averageMean * averageMean);
+    }
+    theory.Reading = mean;
+    theory.ReadingSd
+        = std::sqrt(std::max(0.0, sums.NoiseVariance / sums.Weight + std::max(0.0, spread)));
+    return theory;
+}
