@@ -21,6 +21,16 @@ double shapeCdf(const TLawShape &shape, double x)
     return 0.5 + std::asin(u) / Pi;
 }
 
+// P(X > x) of one shape. The arcsine is symmetric, so its upper tail is its lower one mirrored
+// and keeps its digits; the uniform kind is not (its draws are not centred), so it is the
+// complement.
+double shapeUpperTail(const TLawShape &shape, double x)
+{
+    if (shape.Shape == lsUniformKind)
+        return 1.0 - UniformKindCdf(x / shape.Scale);
+    return shapeCdf(shape, -x);
+}
+
 double shapeDensity(const TLawShape &shape, double x)
 {
     const double u = x / shape.Scale;
@@ -233,9 +243,12 @@ double TLawGrid::UpperTail(double x) const
         return 0.0;
     if (m_step <= 0.0)
         return x >= m_origin ? 0.0 : 1.0;
-    // Every shape is symmetric about the centre.
-    if (!m_shapes.empty())
-        return exactCdf(2.0 * m_centre - x);
+    if (!m_shapes.empty()) {
+        double sum = 0.0;
+        for (const TLawShape &shape : m_shapes)
+            sum += shape.Weight * shapeUpperTail(shape, x - m_centre);
+        return std::clamp(sum, 0.0, 1.0);
+    }
     if (!m_points.empty()) {
         const auto above = std::upper_bound(m_points.begin(), m_points.end(), x);
         return std::max(0.0, m_pointsBelow.back() - m_pointsBelow[above - m_points.begin()]);

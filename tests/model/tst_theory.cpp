@@ -1115,6 +1115,36 @@ TEST(TheoryLaw, DensityAgainstDirectInversion)
     }
 }
 
+// A bench of one term keeps its closed form; its upper tail and the probability of an interval
+// must be those of the same distribution function. The uniform kind's draws are not centred, so
+// its law is not symmetric and its upper tail cannot be the lower one mirrored.
+TEST(TheoryLaw, ClosedFormLawsAgreeWithThemselvesInBothTails)
+{
+    const std::vector<TBenchRow> rows = {
+        {"uniform kind", {noise(gkUniformNoise, 1.0)}},
+        {"uniform kind with gain", {noise(gkUniformNoise, 2.0)}, 1.5},
+        {"random-phase harmonic", {harmonic(1.0, 1.0, 0.0, true)}},
+    };
+    for (const TBenchRow &row : rows) {
+        SCOPED_TRACE(row.name);
+        const TLawGrid law = ComputeBenchTheory(row.Generators(), row.gain, row.length).SampleLaw;
+        const double lo = law.Lowest();
+        const double up = law.Highest();
+        double asymmetry = 0.0;
+        for (int i = 0; i <= 40; ++i) {
+            const double x = lo + (up - lo) * i / 40.0;
+            EXPECT_NEAR(law.UpperTail(x), 1.0 - law.Cdf(x), 1e-14) << x;
+            const double b = x + 0.03 * (up - lo);
+            EXPECT_NEAR(law.ProbabilityIn(x, b), law.Cdf(b) - law.Cdf(x), 1e-14) << x;
+            asymmetry = std::max(asymmetry,
+                                 std::fabs(law.Cdf(lo + up - x) - (1.0 - law.Cdf(x))));
+        }
+        if (row.generators[0].Kind == gkUniformNoise) {
+            EXPECT_GT(asymmetry, 1e-5);
+        }
+    }
+}
+
 TEST(TheoryLaw, MomentsOfTheLawAreTheClosedForms)
 {
     for (const TBenchRow &row : benchRows()) {
