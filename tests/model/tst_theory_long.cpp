@@ -3,6 +3,7 @@
 // and ИПВ readings of 2000 or more runs lie within three standard errors of the expected
 // readings, and their standard deviations within the uncertainty of so many runs.
 #include "Bench.h"
+#include "RunningMean.h"
 #include "Theory.h"
 
 #include <gtest/gtest.h>
@@ -13,26 +14,6 @@
 #include <vector>
 
 namespace {
-
-struct TMean
-{
-    double Sum = 0.0;
-    double Squares = 0.0;
-    int Count = 0;
-
-    void Add(double x)
-    {
-        Sum += x;
-        Squares += x * x;
-        ++Count;
-    }
-    double Mean() const { return Sum / Count; }
-    double Sd() const
-    {
-        return std::sqrt(std::max(0.0, (Squares - Sum * Sum / Count) / (Count - 1)));
-    }
-    double StandardError() const { return Sd() / std::sqrt(static_cast<double>(Count)); }
-};
 
 void setHarmonic(TGenerator &g, double amplitude, double frequency, double phase, bool random)
 {
