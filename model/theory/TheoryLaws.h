@@ -23,7 +23,8 @@ struct TBenchLaws
     std::vector<TSegmentPiece> Segments;
     // The laws come from characteristic functions with a Gaussian-kind part smoothing them
     // (to 1e-7 of the peak); otherwise, or when the grid's cells are wider than
-    // half that part's standard deviation, from cell masses (about 1e-4).
+    // half that part's standard deviation, from cell masses (RoughLaws.h; see Theory.h for
+    // their accuracy).
     bool Smooth = false;
 
     bool operator==(const TBenchLaws &) const = default;

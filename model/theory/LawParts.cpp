@@ -1,0 +1,101 @@
+#include "LawParts.h"
+
+#include "NoiseLaws.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace lawparts {
+
+namespace {
+
+// The ИПВ estimator's first checkpoint, its first possible stop, and the checkpoints' spacing.
+constexpr int FirstCheckpoint = 40000;
+constexpr int FirstStop = 45000;
+constexpr int CheckpointSpacing = 5000;
+
+constexpr std::array<double, 2> LegendreNodes = {0.3399810435848563, 0.8611363115940526};
+constexpr std::array<double, 2> LegendreWeights = {0.6521451548625461, 0.3478548451374538};
+
+} // namespace
+
+double sinc(double x)
+{
+    return x == 0.0 ? 1.0 : std::sin(x) / x;
+}
+
+TLawInputs lawInputs(const TBenchTerms &terms, const std::vector<double> &record)
+{
+    TLawInputs in;
+    in.Terms = &terms;
+    in.Record = &record;
+    in.Waveform = terms.HasWaveform() && record.size() > 1;
+    in.Constant = terms.Constant() - terms.NoiseMean;
+    double gaussVariance = 0.0;
+    for (const TNoiseTerm &n : terms.Noises) {
+        if (n.Kind == gkGaussNoise)
+            gaussVariance += n.Sigma * n.Sigma * GaussKindMoments().Variance;
+        else
+            in.UniformSigmas += std::fabs(n.Sigma);
+    }
+    in.GaussSd = std::sqrt(gaussVariance);
+    for (const TRandomHarmonic &h : terms.Random)
+        in.RandomAmplitudes += std::fabs(h.Amplitude);
+    in.RecordLow = in.RecordHigh = in.Constant;
+    if (in.Waveform) {
+        const auto [lo, hi] = std::minmax_element(record.begin(), record.end());
+        in.RecordLow = *lo;
+        in.RecordHigh = *hi;
+    }
+    return in;
+}
+
+std::vector<TPieceRange> pieceRanges(const TLawInputs &in, int length)
+{
+    const int last = std::max(1, length - 1);
+    if (!in.Waveform || last <= FirstStop)
+        return {{1, last}};
+    std::vector<TPieceRange> ranges = {{1, FirstCheckpoint}};
+    int checkpoint = FirstCheckpoint;
+    while (checkpoint + CheckpointSpacing <= last) {
+        ranges.push_back({checkpoint + 1, checkpoint + CheckpointSpacing});
+        checkpoint += CheckpointSpacing;
+    }
+    if (checkpoint < last)
+        ranges.push_back({checkpoint + 1, last});
+    return ranges;
+}
+
+std::vector<TNode> segmentNodes(int panels, bool symmetric)
+{
+    std::vector<TNode> nodes;
+    const double span = symmetric ? 0.5 : 1.0;
+    for (int p = 0; p < panels; ++p) {
+        for (std::size_t k = 0; k < LegendreNodes.size(); ++k) {
+            for (const double sign : {-1.0, 1.0}) {
+                const double x = sign * LegendreNodes[k];
+                TNode node;
+                node.T = span * (p + 0.5 * (x + 1.0)) / panels;
+                node.Weight = 0.5 * span * LegendreWeights[k] / panels;
+                nodes.push_back(node);
+            }
+        }
+    }
+    return nodes;
+}
+
+double chordScale(double t, double step)
+{
+    const double r2 = 1.0 - 2.0 * t * (1.0 - t) * (1.0 - std::cos(step));
+    return std::sqrt(std::max(0.0, r2));
+}
+
+TAccumulated emptySum(std::size_t pieces, int cells)
+{
+    TAccumulated sum;
+    sum.Cells.assign(pieces, std::vector<double>(cells, 0.0));
+    return sum;
+}
+
+} // namespace lawparts

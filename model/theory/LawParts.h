@@ -1,0 +1,71 @@
+// What the two ways of computing the bench's laws share: the inputs read from the bench's
+// terms, the pieces of segments the ИПВ estimator's checkpoints cut the record into, the
+// quadrature nodes along a segment, and the sums of cells over those nodes.
+#pragma once
+
+#include "TheoryComponents.h"
+
+#include <cstddef>
+#include <vector>
+
+namespace lawparts {
+
+constexpr double Pi = 3.141592653589793;
+constexpr double TwoPi = 6.283185307179586;
+constexpr int MinCells = 256;
+constexpr int MaxCells = 1 << 16;
+// The Gaussian kind's sum has less than 1e-18 of its mass beyond 9 standard deviations.
+constexpr double GaussReach = 9.0;
+
+double sinc(double x);
+
+// A point t of the segment (or the sample itself, t = 0 with one noise term) and its weight.
+struct TNode
+{
+    double T = 0.0;
+    double Weight = 1.0;
+    bool Sample = false;
+};
+
+struct TPieceRange
+{
+    int First = 0;
+    int Last = 0;
+};
+
+struct TLawInputs
+{
+    const TBenchTerms *Terms = nullptr;
+    const std::vector<double> *Record = nullptr;
+    bool Waveform = false;
+    double Constant = 0.0; // the record's one value when it has no waveform
+    double GaussSd = 0.0;
+    double UniformSigmas = 0.0; // Σ |Sigma| of the uniform kind
+    double RandomAmplitudes = 0.0; // Σ |A| of the random-phase harmonics
+    double RecordLow = 0.0;
+    double RecordHigh = 0.0;
+};
+
+TLawInputs lawInputs(const TBenchTerms &terms, const std::vector<double> &record);
+
+// The pieces of segments 1 … N-1: when the record changes along them and reaches past the
+// first stop, segments 1 … 40000, then 5000 at a time between the estimator's checkpoints,
+// then the rest.
+std::vector<TPieceRange> pieceRanges(const TLawInputs &in, int length);
+
+// Gauss–Legendre, 4 points on [-1, 1], on each panel of [0, 1/2] (the law is symmetric in
+// t ↔ 1 - t when the record is one value) or of [0, 1].
+std::vector<TNode> segmentNodes(int panels, bool symmetric);
+
+// The chord of A·cos(θ) and A·cos(θ + ω) at t is r(t)·A·cos(θ + ψ).
+double chordScale(double t, double step);
+
+// Cells of each piece, summed over nodes.
+struct TAccumulated
+{
+    std::vector<std::vector<double>> Cells;
+};
+
+TAccumulated emptySum(std::size_t pieces, int cells);
+
+} // namespace lawparts
