@@ -6,12 +6,14 @@
 
 #include "ClassCheck.h"
 #include "TeacherCsv.h"
+#include "TemplateFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -199,6 +201,73 @@ private slots:
         QVERIFY(!first.contains(QStringLiteral("vary")));
         QCOMPARE(first.value(QStringLiteral("seed")).isDouble(), seeded);
         QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("variant-25.sblab"))));
+    }
+
+    // The README's teacher section: its "vary" block is a sound template, its --variants
+    // command makes the class, and the columns it names are those the program writes.
+    void readmeExamples()
+    {
+        QFile readme(QStringLiteral(SIGNALBENCH_README));
+        QVERIFY(readme.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(readme.readAll());
+        const qsizetype start = text.indexOf(QStringLiteral("## The teacher's side"));
+        QVERIFY(start >= 0);
+        const QString section
+            = text.mid(start, text.indexOf(QStringLiteral("\n## "), start + 3) - start);
+
+        const qsizetype open = section.indexOf(QStringLiteral("```json\n"));
+        QVERIFY(open >= 0);
+        const qsizetype close = section.indexOf(QStringLiteral("```"), open + 8);
+        const QString vary = section.mid(open + 8, close - open - 8);
+        const TSetupTemplateResult parsed = ParseSetupTemplateJson(
+            (QStringLiteral("{\"format\": \"signalbench-setup\", \"version\": 2, ") + vary
+             + QStringLiteral("}"))
+                .toUtf8());
+        QVERIFY2(parsed.Fault.isEmpty(), qPrintable(parsed.Fault));
+        QCOMPARE(parsed.Vary.size(), std::size_t(3));
+
+        // "    signalbench --variants examples/… --count 30 --out группа --seed 5"
+        const QRegularExpression command(
+            QStringLiteral("\n    signalbench (--variants examples/[^\n]+)\n"));
+        const QRegularExpressionMatch match = command.match(section);
+        QVERIFY(match.hasMatch());
+        QStringList arguments = match.captured(1).split(QLatin1Char(' '));
+        QTemporaryDir dir;
+        const qsizetype out = arguments.indexOf(QStringLiteral("--out"));
+        QVERIFY(out > 0);
+        const QString classDir = dir.filePath(arguments[out + 1]);
+        arguments[out + 1] = classDir;
+        arguments[1] = QStringLiteral(SIGNALBENCH_EXAMPLES_DIR "/..") + QLatin1Char('/')
+            + arguments[1];
+        const TRun made = run(arguments);
+        QVERIFY2(made.status == 0, qPrintable(arguments.join(QLatin1Char(' ')) + made.err));
+        QFile keyFile(QDir(classDir).filePath(QStringLiteral("key.csv")));
+        QVERIFY(keyFile.open(QIODevice::ReadOnly));
+        const QList<QStringList> key = ParseCsv(keyFile.readAll());
+        QCOMPARE(key.size(), 31);
+        // Every column the key's table names, and nothing else but the rules' paths.
+        const qsizetype table = section.indexOf(QStringLiteral("| column | what it holds |"));
+        const QString keyTable
+            = section.mid(table, section.indexOf(QStringLiteral("\n\n"), table) - table);
+        QStringList named;
+        const QRegularExpression column(QStringLiteral("^\\| ([^|]+) \\|"));
+        for (const QString &line : keyTable.split(QLatin1Char('\n'))) {
+            const QString cell = column.match(line).captured(1);
+            const QRegularExpression quoted(QStringLiteral("`([A-Za-z_]+)`"));
+            for (auto it = quoted.globalMatch(cell); it.hasNext();)
+                named << it.next().captured(1);
+        }
+        QStringList written = key[0];
+        written.erase(std::remove_if(written.begin(), written.end(),
+                                     [](const QString &c) { return c.contains(QLatin1Char('.')); }),
+                      written.end());
+        QCOMPARE(written, named);
+
+        // The check's CSV header, as the README spells it.
+        const QRegularExpression header(QStringLiteral("\n`(file,title,genuine[^`]+)`"));
+        const QRegularExpressionMatch headerMatch = header.match(section);
+        QVERIFY(headerMatch.hasMatch());
+        QCOMPARE(QString::fromUtf8(ClassCheckCsv({})).trimmed(), headerMatch.captured(1));
     }
 
     void commandLineFaults_data()
