@@ -67,17 +67,36 @@ std::vector<TPieceRange> pieceRanges(const TLawInputs &in, int length)
     return ranges;
 }
 
-std::vector<TNode> segmentNodes(int panels, bool symmetric)
+std::vector<TNode> segmentNodes(int panels, bool symmetric, double grading)
 {
-    std::vector<TNode> nodes;
+    // Panel edges from the middle of the span towards t = 0: equal panels, then (with grading
+    // g > 0) panels no wider than g·t, down to 1e-7; mirrored towards t = 1 unless symmetric.
     const double span = symmetric ? 0.5 : 1.0;
-    for (int p = 0; p < panels; ++p) {
+    const double width = span / panels;
+    std::vector<double> half = {symmetric ? span : 0.5};
+    while (half.back() > 0.0) {
+        const double t = half.back();
+        double next = t - width;
+        if (grading > 0.0)
+            next = std::max(next, t / (1.0 + grading));
+        if (next < 1e-7)
+            next = 0.0;
+        half.push_back(next);
+    }
+    std::vector<double> edges(half.rbegin(), half.rend());
+    if (!symmetric) {
+        for (std::size_t i = half.size() - 1; i-- > 0;)
+            edges.push_back(1.0 - half[i]);
+    }
+    std::vector<TNode> nodes;
+    for (std::size_t e = 0; e + 1 < edges.size(); ++e) {
+        const double centre = 0.5 * (edges[e] + edges[e + 1]);
+        const double halfWidth = 0.5 * (edges[e + 1] - edges[e]);
         for (std::size_t k = 0; k < LegendreNodes.size(); ++k) {
             for (const double sign : {-1.0, 1.0}) {
-                const double x = sign * LegendreNodes[k];
                 TNode node;
-                node.T = span * (p + 0.5 * (x + 1.0)) / panels;
-                node.Weight = 0.5 * span * LegendreWeights[k] / panels;
+                node.T = centre + sign * halfWidth * LegendreNodes[k];
+                node.Weight = halfWidth * LegendreWeights[k];
                 nodes.push_back(node);
             }
         }

@@ -54,8 +54,9 @@ TLawInputs lawInputs(const TBenchTerms &terms, const std::vector<double> &record
 std::vector<TPieceRange> pieceRanges(const TLawInputs &in, int length);
 
 // Gauss–Legendre, 4 points on [-1, 1], on each panel of [0, 1/2] (the law is symmetric in
-// t ↔ 1 - t when the record is one value) or of [0, 1].
-std::vector<TNode> segmentNodes(int panels, bool symmetric);
+// t ↔ 1 - t when the record is one value) or of [0, 1]; with grading g > 0 no panel is wider
+// than g times its distance from the segment's nearer end.
+std::vector<TNode> segmentNodes(int panels, bool symmetric, double grading = 0.0);
 
 // The chord of A·cos(θ) and A·cos(θ + ω) at t is r(t)·A·cos(θ + ψ).
 double chordScale(double t, double step);

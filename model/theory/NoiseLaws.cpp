@@ -282,6 +282,88 @@ double UniformKindDensity(double y)
     return density / Root12;
 }
 
+namespace {
+
+// M(s) = ∫ value·f_S over S < s on the lower branch (s ≤ 0) and over 0 ≤ S < s on the upper
+// (s ≥ 0), at the table's nodes by 8-point Gauss–Legendre between them, with its slope
+// value·f_S for the Hermite cubic.
+struct TPartialMeanTable
+{
+    std::vector<double> Lower, LowerSlope, Upper, UpperSlope;
+
+    TPartialMeanTable()
+        : Lower(TableSize, 0.0)
+        , LowerSlope(TableSize, 0.0)
+        , Upper(TableSize, 0.0)
+        , UpperSlope(TableSize, 0.0)
+    {
+        const int middle = TableSize / 2;
+        const double step = 1.0 / TableStepsPerUnit;
+        const auto node = [](int i) { return -TableEnd + static_cast<double>(i) / TableStepsPerUnit; };
+        const auto panel = [&](double a, bool lower) {
+            double sum = 0.0;
+            const double c = a + 0.5 * step;
+            for (std::size_t k = 0; k < LegendreNodes.size(); ++k) {
+                for (const double sign : {-1.0, 1.0}) {
+                    const double x = c + sign * 0.5 * step * LegendreNodes[k];
+                    sum += LegendreWeights[k] * branchValue(x, lower) * CentredUniformSumDensity(x);
+                }
+            }
+            return 0.5 * step * sum;
+        };
+        for (int i = 0; i <= middle; ++i) {
+            if (i > 0)
+                Lower[i] = Lower[i - 1] + panel(node(i - 1), true);
+            LowerSlope[i] = branchValue(node(i), true) * CentredUniformSumDensity(node(i));
+        }
+        for (int i = middle; i < TableSize; ++i) {
+            if (i > middle)
+                Upper[i] = Upper[i - 1] + panel(node(i - 1), false);
+            UpperSlope[i] = branchValue(node(i), false) * CentredUniformSumDensity(node(i));
+        }
+        for (int i = middle + 1; i < TableSize; ++i) {
+            Lower[i] = Lower[middle];
+            LowerSlope[i] = 0.0;
+        }
+    }
+};
+
+const TPartialMeanTable &partialMeanTable()
+{
+    static const TPartialMeanTable table;
+    return table;
+}
+
+} // namespace
+
+TMassBelow UniformKindMassBelow(double y)
+{
+    const TPartialMeanTable &means = partialMeanTable();
+    const int middle = TableSize / 2;
+    const double p = y / Root12 + 0.5;
+    if (p <= 0.0)
+        return {};
+    if (p >= 1.0)
+        return {1.0, means.Lower[middle] + means.Upper[TableSize - 1]};
+    // As UniformKindCdf: the lower branch below p, then the upper one.
+    const double lowerTop = 0.768 * std::exp(-std::pow(0.6 * 1.088, 2));
+    const double half = CentredUniformSumCdf(0.0);
+    TMassBelow below;
+    if (p >= lowerTop) {
+        below = {half, means.Lower[middle]};
+    } else {
+        const double s = lowerBranchArgument(p) / ArgumentPerS;
+        below = {CentredUniformSumCdf(s),
+                 hermite(means.Lower, means.LowerSlope, std::clamp(s, -TableEnd, 0.0))};
+    }
+    if (p >= 1.0 - lowerTop) {
+        const double s = upperBranchArgument(p) / ArgumentPerS;
+        below.Cdf += std::max(0.0, CentredUniformSumCdf(s) - half);
+        below.Mean += hermite(means.Upper, means.UpperSlope, std::clamp(s, 0.0, TableEnd));
+    }
+    return below;
+}
+
 double UniformKindHalfWidth()
 {
     return Root12 / 2.0;

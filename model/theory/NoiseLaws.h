@@ -46,6 +46,14 @@ double UniformKindValue(double s);
 double UniformKindCdf(double y);
 // Its density: infinite at ±√3, doubled where the branches overlap near 0.
 double UniformKindDensity(double y);
+// P(value ≤ y) of that sample (Sigma = 1) and E[value; value ≤ y], the first moment of that
+// mass, together: what a cell of the law needs to place its mass.
+struct TMassBelow
+{
+    double Cdf = 0.0;
+    double Mean = 0.0;
+};
+TMassBelow UniformKindMassBelow(double y);
 // The bound of the uniform kind's values for Sigma = 1: √3.
 double UniformKindHalfWidth();
 

@@ -1,6 +1,9 @@
 // The rough laws: every term as the masses of equal cells (the uniform kind and the harmonics
 // from their exact distribution functions, the record's samples and a 0 kHz harmonic's drawn
-// values as points), convolved through FFTW at each quadrature node of the segment.
+// values as points), convolved through FFTW at each quadrature node of the segment. Each
+// cell's mass is split between it and a neighbour so that it keeps its mean within the cell
+// (each point's between the two nearest centres): at a term's ends, where its density is
+// infinite, the mass sits far from the cell's centre, and the centres alone would move it.
 #include "RoughLaws.h"
 
 #include "Fft.h"
@@ -18,10 +21,13 @@ namespace lawparts {
 
 namespace {
 
-// Cells per standard deviation of the noise, or per amplitude of the narrowest spreading term.
-constexpr double CellsPerNoiseSd = 512.0;
-constexpr double CellsPerAmplitude = 256.0;
-constexpr double CellsPerAmplitudeAlone = 1024.0;
+// Cells per standard deviation of the noise, or per amplitude of the narrowest spreading term,
+// for the segments' laws; the sample's law, computed once, takes cells SampleFiner times
+// narrower.
+constexpr double CellsPerNoiseSd = 1024.0;
+constexpr double CellsPerAmplitude = 512.0;
+constexpr double CellsPerAmplitudeAlone = 2048.0;
+constexpr double SampleFiner = 2.0;
 
 struct TGrid
 {
@@ -30,7 +36,7 @@ struct TGrid
     double Offset = 0.0;
 };
 
-TGrid roughGrid(const TLawInputs &in)
+TGrid roughGrid(const TLawInputs &in, double finer)
 {
     const TBenchTerms &terms = *in.Terms;
     double narrowest = INFINITY;
@@ -50,9 +56,9 @@ TGrid roughGrid(const TLawInputs &in)
         + GaussReach * in.GaussSd;
     double finest = 0.0;
     if (terms.NoiseVariance > 0.0)
-        finest = std::sqrt(terms.NoiseVariance) / CellsPerNoiseSd;
+        finest = std::sqrt(terms.NoiseVariance) / CellsPerNoiseSd / finer;
     else
-        finest = narrowest / (spreading > 1 ? CellsPerAmplitudeAlone : CellsPerAmplitude);
+        finest = narrowest / (spreading > 1 ? CellsPerAmplitudeAlone : CellsPerAmplitude) / finer;
     if (!(reach > 0.0) || !(finest > 0.0))
         return grid;
     const double wanted = 2.0 * reach / finest + 8.0;
@@ -66,29 +72,45 @@ TGrid roughGrid(const TLawInputs &in)
     return grid;
 }
 
-// Writes the probabilities of the cells of a law centred at the offset with distribution
-// function cdf, reaching ±reach, into the samples in wrapped order (cell j at j mod M).
-template<typename Cdf> void fillCells(double *samples, const TGrid &grid, double reach, Cdf cdf)
+// The masses of the cells of a law centred at the offset, reaching ±reach, into the samples
+// in wrapped order (cell j at j mod M), each split between its cell and the neighbour towards
+// its mean so the pair keeps it: below(x) gives P(X ≤ x) and E[X; X ≤ x]. A law whose
+// density is infinite at an end has much of its mass there, far from the cell's centre.
+template<typename Below> void fillCells(double *samples, const TGrid &grid, double reach, Below below)
 {
     std::fill(samples, samples + grid.Cells, 0.0);
     const int half = grid.Cells / 2;
-    const int last = std::min(half - 1, static_cast<int>(std::ceil(reach / grid.Step)) + 1);
-    double below = cdf((-last - 0.5) * grid.Step);
+    const long long mask = grid.Cells - 1;
+    const int last = std::min(half - 2, static_cast<int>(std::ceil(reach / grid.Step)) + 1);
+    const double h = grid.Step;
+    TMassBelow left = below((-last - 0.5) * h);
     for (int j = -last; j <= last; ++j) {
-        const double above = cdf((j + 0.5) * grid.Step);
-        samples[j < 0 ? j + grid.Cells : j] = above - below;
-        below = above;
+        const TMassBelow right = below((j + 0.5) * h);
+        const double p = right.Cdf - left.Cdf;
+        if (p > 0.0) {
+            const double offset
+                = std::clamp((right.Mean - left.Mean) / p - j * h, -0.5 * h, 0.5 * h);
+            const double moved = p * std::fabs(offset) / h;
+            samples[j & mask] += p - moved;
+            samples[(j + (offset < 0.0 ? -1 : 1)) & mask] += moved;
+        }
+        left = right;
     }
 }
 
-// Points relative to the offset into the cells that hold them.
+// Points relative to the offset, each split between the two nearest cell centres so the pair
+// keeps its place as their mean.
 template<typename Visit> void fillPoints(double *samples, const TGrid &grid, Visit visit)
 {
     std::fill(samples, samples + grid.Cells, 0.0);
     const long long mask = grid.Cells - 1;
     visit([&](double at, double weight) {
-        const long long j = std::llround((at - grid.Offset) / grid.Step);
-        samples[j & mask] += weight;
+        const double u = (at - grid.Offset) / grid.Step;
+        const double below = std::floor(u);
+        const double f = u - below;
+        const long long j = static_cast<long long>(below);
+        samples[j & mask] += weight * (1.0 - f);
+        samples[(j + 1) & mask] += weight * f;
     });
 }
 
@@ -113,14 +135,18 @@ std::vector<std::vector<double>> roughNode(const TLawInputs &in, const TGrid &gr
     TRealFft fft(m);
     const int spectrumLength = fft.SpectrumLength();
     std::vector<std::complex<double>> product(spectrumLength, 1.0);
-    int cellTerms = 0;
-    bool smoothing = false;
-    const auto multiply = [&] {
+    // The power of sinc(u·h/2) the terms' spectra carry beyond their characteristic functions:
+    // a law's cells split to keep their means about 1/sinc, a point split between two centres
+    // sinc².
+    int sincPower = 0;
+    int shapedTerms = 0;
+    const auto multiply = [&](int power) {
         fft.Forward();
         const std::complex<double> *spectrum = fft.Spectrum();
         for (int k = 0; k < spectrumLength; ++k)
             product[k] *= spectrum[k];
-        ++cellTerms;
+        sincPower += power;
+        ++shapedTerms;
     };
     const double t = node.T;
     const std::array<double, 2> scales = {1.0 - t, t};
@@ -131,7 +157,6 @@ std::vector<std::vector<double>> roughNode(const TLawInputs &in, const TGrid &gr
             const double s = std::fabs(scales[j] * noise.Sigma);
             if (s == 0.0)
                 continue;
-            smoothing = true;
             if (noise.Kind == gkGaussNoise) {
                 // Its characteristic function, |φ(u)| ≤ (2/(c·u))^50: 0 beyond 1e-17.
                 const double c = s / 1.66;
@@ -145,9 +170,15 @@ std::vector<std::vector<double>> roughNode(const TLawInputs &in, const TGrid &gr
                 }
                 continue;
             }
-            fillCells(fft.Samples(), grid, s * UniformKindHalfWidth(),
-                      [s](double x) { return UniformKindCdf(x / s); });
-            multiply();
+            // scale·U for the signed scale: mirrored when it is negative.
+            const double scale = scales[j] * noise.Sigma;
+            const TMassBelow all = UniformKindMassBelow(INFINITY);
+            fillCells(fft.Samples(), grid, s * UniformKindHalfWidth(), [scale, all](double x) {
+                const TMassBelow u = UniformKindMassBelow(x / scale);
+                return scale > 0.0 ? TMassBelow {u.Cdf, scale * u.Mean}
+                                   : TMassBelow {1.0 - u.Cdf, scale * (all.Mean - u.Mean)};
+            });
+            multiply(-1);
         }
     }
     for (const TRandomHarmonic &h : terms.Random) {
@@ -158,17 +189,23 @@ std::vector<std::vector<double>> roughNode(const TLawInputs &in, const TGrid &gr
                         RandomPhaseProbability(d));
                 }
             });
+            multiply(2);
         } else {
             const double s
                 = std::fabs(h.Amplitude) * (node.Sample ? 1.0 : chordScale(t, h.PhaseStep));
-            fillCells(fft.Samples(), grid, s, [s](double x) { return arcsineCdf(x, s); });
+            // E[X; X ≤ x] of the arcsine law is -√(s² - x²)/π.
+            fillCells(fft.Samples(), grid, s, [s](double x) {
+                const double y = std::clamp(x, -s, s);
+                return TMassBelow {arcsineCdf(x, s), -std::sqrt(std::max(0.0, s * s - y * y)) / Pi};
+            });
+            multiply(-1);
         }
-        multiply();
     }
     std::vector<std::vector<double>> result;
     for (const TPieceRange &range : pieces) {
         std::vector<std::complex<double>> piece(product);
-        int pieceTerms = cellTerms;
+        int power = sincPower;
+        int shaped = shapedTerms;
         if (in.Waveform) {
             const std::vector<double> &record = *in.Record;
             fillPoints(fft.Samples(), grid, [&](auto add) {
@@ -186,24 +223,25 @@ std::vector<std::vector<double>> roughNode(const TLawInputs &in, const TGrid &gr
             const std::complex<double> *spectrum = fft.Spectrum();
             for (int k = 0; k < spectrumLength; ++k)
                 piece[k] *= spectrum[k];
-            ++pieceTerms;
+            power += 2;
+            ++shaped;
         }
-        // Cell probabilities carry the cell average once each (sinc(u·h/2) in the spectrum);
-        // the sum's cells should carry it once. Removing the extra factors is exact where the
-        // spectrum has died out before the highest frequency, and is kept only then.
-        if (pieceTerms == 0) {
+        // The sum's cells carry the cell average once (sinc(u·h/2) in the spectrum). Bringing
+        // the terms' power to it is exact where the spectrum has died out before the highest
+        // frequency, and is kept only then (always with the Gaussian kind alone, whose cells
+        // only need the average).
+        const int correction = 1 - power;
+        // sinc(u·h/2) is at least 2/π up to the highest frequency, so the corrected spectrum's
+        // upper half is at most (π/2)^|correction| times the uncorrected one's.
+        double high = 0.0;
+        if (shaped > 0) {
+            for (int k = spectrumLength / 2; k < spectrumLength; ++k)
+                high = std::max(high, std::abs(piece[k]));
+            high *= std::pow(0.5 * Pi, std::abs(correction));
+        }
+        if (correction != 0 && high < 1e-9) {
             for (int k = 0; k < spectrumLength; ++k)
-                piece[k] *= sinc(0.5 * k * du * grid.Step);
-        } else if (pieceTerms > 1 && smoothing) {
-            std::vector<std::complex<double>> corrected(piece);
-            double high = 0.0;
-            for (int k = 0; k < spectrumLength; ++k) {
-                corrected[k] /= std::pow(sinc(0.5 * k * du * grid.Step), pieceTerms - 1);
-                if (k >= spectrumLength / 2)
-                    high = std::max(high, std::abs(corrected[k]));
-            }
-            if (high < 1e-9)
-                piece.swap(corrected);
+                piece[k] *= std::pow(sinc(0.5 * k * du * grid.Step), correction);
         }
         std::copy(piece.begin(), piece.end(), fft.Spectrum());
         fft.Inverse();
@@ -225,17 +263,27 @@ std::vector<std::vector<double>> roughNode(const TLawInputs &in, const TGrid &gr
 
 // Gauss–Legendre panels over the segment: a uniform-kind term's law has infinite density at
 // its ends, and the sum of (1 - t) and t times two of them has a kink that moves with t; many
-// short panels follow it, as far as the grid leaves time for (cells × panels at most 2^20).
+// short panels follow it, as far as the grid leaves time for (cells × panels at most 2^22).
+// Near the segment's ends one of the two is narrower than a few cells and the kink sharper:
+// there no panel is wider than a quarter of its distance from the end.
 constexpr int RoughPanels = 16;
-constexpr int RoughestPanels = 48;
-constexpr int CellPanelBudget = 1 << 20;
+constexpr int RoughestPanels = 192;
+constexpr int CellPanelBudget = 1 << 22;
+constexpr double Grading = 0.25;
+// A record's chords are as many points as it has samples, spread at every node of every piece:
+// there the grid and the panels stay coarser (half the cells per scale, a quarter of the
+// budget, at most 48 panels).
+constexpr double WaveformCoarser = 0.5;
+constexpr int WaveformPanelBudget = 1 << 20;
+constexpr int WaveformPanels = 48;
 
 } // namespace
 
 TBenchLaws roughBenchLaws(const TLawInputs &in, int length)
 {
     const TBenchTerms &terms = *in.Terms;
-    const TGrid grid = roughGrid(in);
+    const TGrid sampleGrid = roughGrid(in, SampleFiner);
+    const TGrid grid = roughGrid(in, in.Waveform ? WaveformCoarser : 1.0);
     TBenchLaws laws;
     const std::vector<TPieceRange> pieces = pieceRanges(in, length);
     if (grid.Cells == 0) {
@@ -244,11 +292,11 @@ TBenchLaws roughBenchLaws(const TLawInputs &in, int length)
             laws.Segments.push_back({p.First, p.Last, laws.Sample});
         return laws;
     }
-    const double origin = grid.Offset - grid.Cells / 2 * grid.Step;
     {
         const TNode sample {0.0, 1.0, true};
-        std::vector<double> cells = std::move(
-            roughNode(in, grid, {{0, static_cast<int>(in.Record->size()) - 1}}, sample)[0]);
+        const double origin = sampleGrid.Offset - sampleGrid.Cells / 2 * sampleGrid.Step;
+        std::vector<double> cells = std::move(roughNode(
+            in, sampleGrid, {{0, static_cast<int>(in.Record->size()) - 1}}, sample)[0]);
         const int continuous = static_cast<int>(terms.Noises.size())
             + static_cast<int>(std::count_if(
                 terms.Random.begin(), terms.Random.end(),
@@ -258,14 +306,19 @@ TBenchLaws roughBenchLaws(const TLawInputs &in, int length)
             const bool harmonic = !terms.Random.empty();
             const double scale = harmonic ? std::fabs(terms.Random[0].Amplitude)
                                           : std::fabs(terms.Noises[0].Sigma);
-            laws.Sample = TLawGrid(origin, grid.Step, std::move(cells), in.Constant,
+            laws.Sample = TLawGrid(origin, sampleGrid.Step, std::move(cells), in.Constant,
                                    {{harmonic ? lsArcsine : lsUniformKind, scale, 1.0}});
         } else {
-            laws.Sample = TLawGrid(origin, grid.Step, std::move(cells));
+            laws.Sample = TLawGrid(origin, sampleGrid.Step, std::move(cells));
         }
     }
-    const int panels = std::clamp(CellPanelBudget / grid.Cells, RoughPanels, RoughestPanels);
-    std::vector<TNode> nodes = segmentNodes(panels, !in.Waveform);
+    const double origin = grid.Offset - grid.Cells / 2 * grid.Step;
+    const int panels = in.Waveform
+        ? std::clamp(WaveformPanelBudget / grid.Cells, RoughPanels, WaveformPanels)
+        : std::clamp(CellPanelBudget / grid.Cells, RoughPanels, RoughestPanels);
+    // Only a uniform-kind term narrows to a point at the segment's ends.
+    const bool narrowing = in.UniformSigmas > 0.0;
+    std::vector<TNode> nodes = segmentNodes(panels, !in.Waveform, narrowing ? Grading : 0.0);
     if (!in.Waveform) {
         for (TNode &node : nodes)
             node.Weight *= 2.0;

@@ -1,0 +1,338 @@
+// The laws of benches without a Gaussian-kind generator, where nothing smooths the terms'
+// infinite densities, against nested adaptive quadrature over each term's own parameter: a
+// random phase θ uniform on [0, π] for a harmonic, the sum S of the 50 draws (its density, the
+// transform of each branch) for the uniform kind, and the innermost term by its distribution
+// function. The joined waveform's law at a point t of a segment is the same sum with each
+// chord's amplitude and each noise term scaled by 1 - t and t, integrated over t.
+#include "NoiseLaws.h"
+#include "Theory.h"
+
+#include <boost/math/quadrature/gauss_kronrod.hpp>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr double Pi = 3.141592653589793;
+
+using TGenerators = std::array<TGenerator, 10>;
+
+struct TTerm
+{
+    bool Harmonic = true;
+    double Scale = 1.0; // the amplitude, or the uniform kind's Sigma
+};
+
+double termCdf(const TTerm &term, double x)
+{
+    const double a = std::fabs(term.Scale);
+    if (term.Harmonic)
+        return x <= -a ? 0.0 : x >= a ? 1.0 : 0.5 + std::asin(x / a) / Pi;
+    return UniformKindCdf(x / term.Scale);
+}
+
+double integrate(const std::function<double(double)> &f, double a, double b, int depth,
+                 double tolerance)
+{
+    return boost::math::quadrature::gauss_kronrod<double, 31>::integrate(f, a, b, depth,
+                                                                          tolerance);
+}
+
+// P(terms[i] + … + terms[last] ≤ x).
+double sumCdf(const std::vector<TTerm> &terms, std::size_t i, double x, int depth = 14)
+{
+    const TTerm &term = terms[i];
+    if (i + 1 == terms.size())
+        return termCdf(term, x);
+    if (term.Harmonic) {
+        return integrate(
+                   [&](double theta) {
+                       return sumCdf(terms, i + 1, x - std::fabs(term.Scale) * std::cos(theta),
+                                     depth);
+                   },
+                   0.0, Pi, depth, 1e-12)
+            / Pi;
+    }
+    // The uniform kind's two branches meet at S = 0.
+    const auto inner = [&](double s) {
+        return CentredUniformSumDensity(s)
+            * sumCdf(terms, i + 1, x - term.Scale * UniformKindValue(s), depth);
+    };
+    return integrate(inner, -16.0, 0.0, depth, 1e-12) + integrate(inner, 0.0, 16.0, depth, 1e-12);
+}
+
+TGenerator harmonic(double amplitude, double frequency, double phase, bool random)
+{
+    TGenerator g;
+    g.Kind = gkHarmonic;
+    g.Amplitude = amplitude;
+    g.Frequency = frequency;
+    g.InitialPhase = phase;
+    g.RandomPhase = random;
+    return g;
+}
+
+TGenerator uniformKind(double sigma)
+{
+    TGenerator g;
+    g.Kind = gkUniformNoise;
+    g.Sigma = sigma;
+    return g;
+}
+
+// The chord of a harmonic of frequency f (kHz) between two samples 0.005 ms apart, at t.
+double chord(double frequency, double t)
+{
+    const double omega = 2.0 * Pi * frequency * 0.005;
+    return std::sqrt(std::max(0.0, 1.0 - 2.0 * t * (1.0 - t) * (1.0 - std::cos(omega))));
+}
+
+struct TRoughRow
+{
+    const char *name;
+    std::vector<TGenerator> generators;
+    double gain;
+    // The terms of one sample, and of the joined waveform at t (empty: not checked).
+    std::vector<TTerm> sample;
+    std::function<std::vector<TTerm>(double)> segment;
+    // Where the law has kinks or infinite density, beside the even spread of points.
+    std::vector<double> singular;
+    double sampleTolerance;
+    double segmentTolerance;
+
+    TGenerators Generators() const
+    {
+        TGenerators g {};
+        for (std::size_t i = 0; i < generators.size(); ++i)
+            g[i] = generators[i];
+        for (TGenerator &x : g)
+            x.SamplingPeriod = 0.005;
+        return g;
+    }
+};
+
+struct TCheckPoint
+{
+    double X = 0.0;
+    bool NearKink = false; // within a few cells of a kink or an infinite density
+};
+
+std::vector<TCheckPoint> checkPoints(const TLawGrid &law, const std::vector<double> &singular,
+                                     int spread, const std::vector<double> &offsets)
+{
+    std::vector<TCheckPoint> x;
+    const double lo = law.Lowest();
+    const double up = law.Highest();
+    for (int i = 0; i < spread; ++i)
+        x.push_back({lo + (up - lo) * (i + 0.37) / spread, false});
+    for (const double s : singular) {
+        for (const double d : offsets)
+            x.push_back({s + d, true});
+    }
+    return x;
+}
+
+// Within a few cells of a kink the cells cannot follow the distribution function's infinite
+// slope.
+constexpr double NearKinkTolerance = 2e-5;
+
+const std::vector<TRoughRow> &roughRows()
+{
+    static const std::vector<TRoughRow> rows = {
+        {"two random phases",
+         {harmonic(1.0, 1.0, 0.0, true), harmonic(0.6, 2.7, 40.0, true)},
+         1.0,
+         {{true, 1.0}, {true, 0.6}},
+         [](double t) {
+             return std::vector<TTerm> {{true, chord(1.0, t)}, {true, 0.6 * chord(2.7, t)}};
+         },
+         {-1.6, -0.4, 0.4, 1.6},
+         1e-7,
+         1e-7},
+        {"uniform kind and a random phase",
+         {uniformKind(1.0), harmonic(1.0, 1.0, 0.0, true)},
+         1.0,
+         {{true, 1.0}, {false, 1.0}},
+         {},
+         {-2.732, -0.732, 0.732, 2.732},
+         2e-7,
+         0.0},
+        {"two uniform kinds",
+         {uniformKind(1.0), uniformKind(0.5)},
+         1.0,
+         {{false, 0.5}, {false, 1.0}},
+         {},
+         {-2.598, -0.866, 0.0, 0.866, 2.598},
+         1e-6,
+         0.0},
+        {"uniform kinds of very different widths, with gain",
+         {uniformKind(2.0), uniformKind(0.3)},
+         1.5,
+         {{false, 0.45}, {false, 3.0}},
+         {},
+         {-5.976, -4.417, 0.0, 4.417, 5.976},
+         2e-6,
+         0.0},
+    };
+    return rows;
+}
+
+// The roots of scale·value(S) = y on each branch of the uniform kind's transform, with the
+// branches' meeting point and the ends: the pieces on which an integrand of the value is smooth.
+std::vector<double> uniformKindCuts(double scale, double y)
+{
+    std::vector<double> cuts = {-16.0, 0.0, 16.0};
+    for (const bool lower : {true, false}) {
+        double lo = lower ? -16.0 : 0.0;
+        double hi = lower ? -1e-300 : 16.0;
+        const double below = scale * UniformKindValue(lower ? lo : 0.0) - y;
+        if (below * (scale * UniformKindValue(hi) - y) >= 0.0)
+            continue;
+        for (int i = 0; i < 200; ++i) {
+            const double mid = 0.5 * (lo + hi);
+            ((scale * UniformKindValue(mid) - y) * below > 0.0 ? lo : hi) = mid;
+        }
+        cuts.push_back(0.5 * (lo + hi));
+    }
+    std::sort(cuts.begin(), cuts.end());
+    return cuts;
+}
+
+double overPieces(const std::function<double(double)> &f, const std::vector<double> &cuts,
+                  int depth, double tolerance)
+{
+    double sum = 0.0;
+    for (std::size_t i = 0; i + 1 < cuts.size(); ++i)
+        sum += integrate(f, cuts[i], cuts[i + 1], depth, tolerance);
+    return sum;
+}
+
+// The uniform kind's mass below y and its first moment, from the density of S over the
+// pieces where the transform lies below y.
+TEST(RoughLaw, UniformKindMassBelowByItsBranches)
+{
+    for (const double y : {-1.7315, -1.7, -1.2, -0.3, -0.004, 0.0, 0.003, 0.01, 0.8, 1.6, 1.731}) {
+        SCOPED_TRACE(y);
+        const std::vector<double> cuts = uniformKindCuts(1.0, y);
+        double mass = 0.0;
+        double mean = 0.0;
+        for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
+            // The branch that holds the piece's middle decides the whole piece.
+            const double middle = 0.5 * (cuts[i] + cuts[i + 1]);
+            if (UniformKindValue(middle) > y)
+                continue;
+            mass += integrate([](double s) { return CentredUniformSumDensity(s); }, cuts[i],
+                              cuts[i + 1], 14, 1e-14);
+            mean += integrate(
+                [](double s) { return UniformKindValue(s) * CentredUniformSumDensity(s); },
+                cuts[i], cuts[i + 1], 14, 1e-14);
+        }
+        const TMassBelow below = UniformKindMassBelow(y);
+        EXPECT_NEAR(below.Cdf, mass, 2e-10);
+        EXPECT_NEAR(below.Cdf, UniformKindCdf(y), 1e-15);
+        EXPECT_NEAR(below.Mean, mean, 2e-10);
+    }
+    EXPECT_NEAR(UniformKindMassBelow(2.0).Mean, UniformKindMoments().Mean, 1e-12);
+    EXPECT_EQ(UniformKindMassBelow(2.0).Cdf, 1.0);
+}
+
+TEST(RoughLaw, SampleLawAgainstNestedQuadrature)
+{
+    for (const TRoughRow &row : roughRows()) {
+        SCOPED_TRACE(row.name);
+        const TLawGrid law = ComputeSampleLaw(row.Generators(), row.gain);
+        for (const TCheckPoint &p : checkPoints(law, row.singular, 24, {-3e-3, -4e-4, 0.0, 4e-4, 3e-3})) {
+            const double reference = sumCdf(row.sample, 0, p.X);
+            const double tolerance = p.NearKink ? NearKinkTolerance : row.sampleTolerance;
+            EXPECT_NEAR(law.Cdf(p.X), reference, tolerance) << p.X;
+            EXPECT_NEAR(law.UpperTail(p.X), 1.0 - reference, tolerance) << p.X;
+        }
+    }
+}
+
+// The joined waveform of the uniform kind alone runs straight from one sample u to the next v
+// over each segment, so its law is the mean over the two independent samples of the share of
+// [u, v] below x: a double integral over the two sums S, S' of a bounded integrand.
+double uniformKindChordCdf(double scale, double x)
+{
+    const std::vector<double> cuts = uniformKindCuts(scale, x);
+    return overPieces(
+        [&](double s) {
+            const double u = scale * UniformKindValue(s);
+            const auto share = [&](double s2) {
+                const double v = scale * UniformKindValue(s2);
+                double below = 0.0;
+                if (u <= x && v <= x)
+                    below = 1.0;
+                else if (u > x && v > x)
+                    below = 0.0;
+                else
+                    below = u < v ? (x - u) / (v - u) : (x - v) / (u - v);
+                return CentredUniformSumDensity(s2) * below;
+            };
+            return CentredUniformSumDensity(s) * overPieces(share, cuts, 10, 1e-12);
+        },
+        cuts, 8, 1e-10);
+}
+
+TEST(RoughLaw, UniformKindSegmentLawAsTheMeanOfItsChords)
+{
+    for (const double scale : {2.5}) {
+        SCOPED_TRACE(scale);
+        TGenerators generators {};
+        generators[4] = uniformKind(scale);
+        const TLawGrid law = ComputeSegmentLaw(generators, 1.0);
+        const double end = scale * UniformKindHalfWidth();
+        for (const double r : {-0.995, -0.93, -0.6, -0.03, 0.0, 0.001, 0.3, 0.9, 0.99, 0.996}) {
+            const double x = r * end;
+            EXPECT_NEAR(law.Cdf(x), uniformKindChordCdf(scale, x), 3e-6) << x;
+        }
+    }
+}
+
+TEST(RoughLaw, SegmentLawAgainstQuadratureOverTheSegment)
+{
+    for (const TRoughRow &row : roughRows()) {
+        if (!row.segment)
+            continue;
+        SCOPED_TRACE(row.name);
+        const TLawGrid law = ComputeSegmentLaw(row.Generators(), row.gain);
+        for (const TCheckPoint &p : checkPoints(law, row.singular, 8, {-3e-3, 3e-3})) {
+            const double reference = integrate(
+                [&](double t) { return sumCdf(row.segment(t), 0, p.X, 10); }, 0.0, 1.0, 8, 1e-10);
+            EXPECT_NEAR(law.Cdf(p.X), reference,
+                        p.NearKink ? NearKinkTolerance : row.segmentTolerance)
+                << p.X;
+        }
+    }
+}
+
+// A fixed-phase harmonic is the record's own samples: the sample law is their mean of the
+// uniform kind's distribution function shifted to each.
+TEST(RoughLaw, RecordAndUniformKindByDirectSum)
+{
+    TGenerators generators {};
+    generators[0] = uniformKind(1.0);
+    generators[1] = harmonic(1.0, 1.0, 25.0, false);
+    for (TGenerator &g : generators)
+        g.SamplingPeriod = 0.005;
+    const int length = 2000;
+    std::vector<double> record(length);
+    for (int k = 0; k < length; ++k)
+        record[k] = std::cos(2.0 * Pi * 0.005 * k + 25.0 * Pi / 180.0);
+    const TLawGrid law = ComputeBenchTheory(generators, 1.0, length).SampleLaw;
+    for (const TCheckPoint &p : checkPoints(law, {-2.732, -0.732, 0.732, 2.732}, 40, {-3e-3, 0.0, 3e-3})) {
+        double reference = 0.0;
+        for (const double r : record)
+            reference += UniformKindCdf(p.X - r);
+        reference /= length;
+        EXPECT_NEAR(law.Cdf(p.X), reference, p.NearKink ? NearKinkTolerance : 5e-6) << p.X;
+    }
+}
+
+} // namespace
