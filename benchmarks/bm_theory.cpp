@@ -1,5 +1,5 @@
 // Speed of the bench's theory: both laws, the readings and the moments for ten generators of
-// mixed kinds, beside one run of the same bench for scale.
+// mixed kinds, with and without a Gaussian-kind one, beside one run of the same bench for scale.
 #include "Bench.h"
 #include "Theory.h"
 
@@ -45,6 +45,40 @@ void BM_TheoryTenGeneratorsOneThread(benchmark::State &state)
     }
 }
 BENCHMARK(BM_TheoryTenGeneratorsOneThread)->Unit(benchmark::kMillisecond);
+
+// Without a Gaussian-kind generator nothing smooths the laws: Г1–Г3 as above, Г4–Г10 the
+// uniform kind, computed from cell masses.
+TBench tenRough()
+{
+    TBench bench = tenMixed();
+    for (int i = 7; i < 10; ++i)
+        bench.Generators[i].Kind = gkUniformNoise;
+    return bench;
+}
+
+void BM_TheoryTenRoughGenerators(benchmark::State &state)
+{
+    const TBench bench = tenRough();
+    for (auto _ : state) {
+        TBenchTheory theory = ComputeBenchTheory(bench.Generators, 1.0, bench.RealizationLength);
+        benchmark::DoNotOptimize(theory);
+    }
+}
+BENCHMARK(BM_TheoryTenRoughGenerators)->Unit(benchmark::kMillisecond);
+
+// The uniform kind alone over 50000 samples: the rough laws' commonest bench.
+void BM_TheoryUniformKindAlone(benchmark::State &state)
+{
+    TBench bench;
+    bench.Generators[3].Kind = gkUniformNoise;
+    bench.Generators[3].Sigma = 1.0;
+    bench.RealizationLength = 50000;
+    for (auto _ : state) {
+        TBenchTheory theory = ComputeBenchTheory(bench.Generators, 1.0, bench.RealizationLength);
+        benchmark::DoNotOptimize(theory);
+    }
+}
+BENCHMARK(BM_TheoryUniformKindAlone)->Unit(benchmark::kMillisecond);
 
 void BM_RunTenGenerators(benchmark::State &state)
 {

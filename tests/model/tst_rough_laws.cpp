@@ -43,27 +43,58 @@ double integrate(const std::function<double(double)> &f, double a, double b, int
                                                                           tolerance);
 }
 
-// P(terms[i] + … + terms[last] ≤ x).
+// Where a term's distribution function is not smooth: its ends, where the density is
+// infinite, and for the uniform kind the edges of the band near 0 where its two branches
+// overlap.
+std::vector<double> termKinks(const TTerm &term)
+{
+    const double a = std::fabs(term.Scale);
+    if (term.Harmonic)
+        return {-a, a};
+    const double lowerTop = 0.768 * std::exp(-std::pow(0.6 * 1.088, 2));
+    const double band = a * std::sqrt(12.0) * (lowerTop - 0.5);
+    return {-a * UniformKindHalfWidth(), -band, band, a * UniformKindHalfWidth()};
+}
+
+std::vector<double> uniformKindCuts(double scale, double y);
+
+// P(terms[i] + … + terms[last] ≤ x), the outer term's parameter split where the inner term's
+// distribution function has a kink when the inner term is the last.
 double sumCdf(const std::vector<TTerm> &terms, std::size_t i, double x, int depth = 14)
 {
     const TTerm &term = terms[i];
     if (i + 1 == terms.size())
         return termCdf(term, x);
+    const std::vector<double> kinks
+        = i + 2 == terms.size() ? termKinks(terms[i + 1]) : std::vector<double> {};
+    std::vector<double> cuts;
     if (term.Harmonic) {
-        return integrate(
-                   [&](double theta) {
-                       return sumCdf(terms, i + 1, x - std::fabs(term.Scale) * std::cos(theta),
-                                     depth);
-                   },
-                   0.0, Pi, depth, 1e-12)
-            / Pi;
+        const double a = std::fabs(term.Scale);
+        cuts = {0.0, Pi};
+        for (const double k : kinks) {
+            const double c = (x - k) / a;
+            if (c > -1.0 && c < 1.0)
+                cuts.push_back(std::acos(c));
+        }
+    } else {
+        cuts = {-16.0, 0.0, 16.0};
+        for (const double k : kinks) {
+            for (const double c : uniformKindCuts(term.Scale, x - k))
+                cuts.push_back(c);
+        }
     }
-    // The uniform kind's two branches meet at S = 0.
-    const auto inner = [&](double s) {
-        return CentredUniformSumDensity(s)
-            * sumCdf(terms, i + 1, x - term.Scale * UniformKindValue(s), depth);
+    std::sort(cuts.begin(), cuts.end());
+    cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+    const auto inner = [&](double p) {
+        if (term.Harmonic)
+            return sumCdf(terms, i + 1, x - std::fabs(term.Scale) * std::cos(p), depth) / Pi;
+        return CentredUniformSumDensity(p)
+            * sumCdf(terms, i + 1, x - term.Scale * UniformKindValue(p), depth);
     };
-    return integrate(inner, -16.0, 0.0, depth, 1e-12) + integrate(inner, 0.0, 16.0, depth, 1e-12);
+    double sum = 0.0;
+    for (std::size_t c = 0; c + 1 < cuts.size(); ++c)
+        sum += integrate(inner, cuts[c], cuts[c + 1], depth, 1e-12);
+    return sum;
 }
 
 TGenerator harmonic(double amplitude, double frequency, double phase, bool random)
@@ -152,7 +183,7 @@ const std::vector<TRoughRow> &roughRows()
              return std::vector<TTerm> {{true, chord(1.0, t)}, {true, 0.6 * chord(2.7, t)}};
          },
          {-1.6, -0.4, 0.4, 1.6},
-         1e-7,
+         1e-8,
          1e-7},
         {"uniform kind and a random phase",
          {uniformKind(1.0), harmonic(1.0, 1.0, 0.0, true)},
@@ -160,7 +191,7 @@ const std::vector<TRoughRow> &roughRows()
          {{true, 1.0}, {false, 1.0}},
          {},
          {-2.732, -0.732, 0.732, 2.732},
-         2e-7,
+         1e-7,
          0.0},
         {"two uniform kinds",
          {uniformKind(1.0), uniformKind(0.5)},
