@@ -24,13 +24,18 @@ TBench tenMixed()
     return bench;
 }
 
-void BM_TheoryTenGenerators(benchmark::State &state)
+void theoryLoop(benchmark::State &state, const TBench &bench)
 {
-    const TBench bench = tenMixed();
     for (auto _ : state) {
         TBenchTheory theory = ComputeBenchTheory(bench.Generators, 1.0, bench.RealizationLength);
         benchmark::DoNotOptimize(theory);
     }
+}
+
+void BM_TheoryTenGenerators(benchmark::State &state)
+{
+    const TBench bench = tenMixed();
+    theoryLoop(state, bench);
 }
 BENCHMARK(BM_TheoryTenGenerators)->Unit(benchmark::kMillisecond);
 
@@ -39,10 +44,7 @@ void BM_TheoryTenGeneratorsOneThread(benchmark::State &state)
 {
     const tbb::global_control single(tbb::global_control::max_allowed_parallelism, 1);
     const TBench bench = tenMixed();
-    for (auto _ : state) {
-        TBenchTheory theory = ComputeBenchTheory(bench.Generators, 1.0, bench.RealizationLength);
-        benchmark::DoNotOptimize(theory);
-    }
+    theoryLoop(state, bench);
 }
 BENCHMARK(BM_TheoryTenGeneratorsOneThread)->Unit(benchmark::kMillisecond);
 
@@ -59,10 +61,7 @@ TBench tenRough()
 void BM_TheoryTenRoughGenerators(benchmark::State &state)
 {
     const TBench bench = tenRough();
-    for (auto _ : state) {
-        TBenchTheory theory = ComputeBenchTheory(bench.Generators, 1.0, bench.RealizationLength);
-        benchmark::DoNotOptimize(theory);
-    }
+    theoryLoop(state, bench);
 }
 BENCHMARK(BM_TheoryTenRoughGenerators)->Unit(benchmark::kMillisecond);
 
@@ -73,10 +72,7 @@ void BM_TheoryUniformKindAlone(benchmark::State &state)
     bench.Generators[3].Kind = gkUniformNoise;
     bench.Generators[3].Sigma = 1.0;
     bench.RealizationLength = 50000;
-    for (auto _ : state) {
-        TBenchTheory theory = ComputeBenchTheory(bench.Generators, 1.0, bench.RealizationLength);
-        benchmark::DoNotOptimize(theory);
-    }
+    theoryLoop(state, bench);
 }
 BENCHMARK(BM_TheoryUniformKindAlone)->Unit(benchmark::kMillisecond);
 

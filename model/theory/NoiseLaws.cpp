@@ -114,6 +114,14 @@ double upperBranchArgument(double p)
     return std::sqrt(-std::log((1.0 - p) / 0.768)) / 0.6 - 1.088;
 }
 
+// The lower branch's largest value, at x = 0: the upper branch starts at 1 - lowerTop(), and
+// between the two both branches reach p.
+double lowerTop()
+{
+    static const double top = 0.768 * std::exp(-std::pow(0.6 * 1.088, 2));
+    return top;
+}
+
 // The transform on one branch, so that at s = 0 the lower half takes its limit from below.
 double branchValue(double s, bool lowerHalf)
 {
@@ -244,21 +252,7 @@ double UniformKindValue(double s)
 
 double UniformKindCdf(double y)
 {
-    const double p = y / Root12 + 0.5;
-    if (p <= 0.0)
-        return 0.0;
-    if (p >= 1.0)
-        return 1.0;
-    // P(S < 0 and value ≤ y) + P(S ≥ 0 and value ≤ y).
-    const double lowerTop = 0.768 * std::exp(-std::pow(0.6 * 1.088, 2));
-    const double half = CentredUniformSumCdf(0.0);
-    const double lower
-        = p >= lowerTop ? half : CentredUniformSumCdf(lowerBranchArgument(p) / ArgumentPerS);
-    const double upperBottom = 1.0 - lowerTop;
-    const double upper = p < upperBottom
-        ? 0.0
-        : std::max(0.0, CentredUniformSumCdf(upperBranchArgument(p) / ArgumentPerS) - half);
-    return lower + upper;
+    return UniformKindMassBelow(y).Cdf;
 }
 
 double UniformKindDensity(double y)
@@ -267,14 +261,13 @@ double UniformKindDensity(double y)
     if (!(p > 0.0 && p < 1.0))
         return 0.0;
     // f_S(s)·|ds/dp|·dp/dy on each branch that reaches p.
-    const double lowerTop = 0.768 * std::exp(-std::pow(0.6 * 1.088, 2));
     double density = 0.0;
-    if (p < lowerTop) {
+    if (p < lowerTop()) {
         const double l = -std::log(p / 0.768);
         const double s = lowerBranchArgument(p) / ArgumentPerS;
         density += CentredUniformSumDensity(s) / (1.2 * std::sqrt(l) * p * ArgumentPerS);
     }
-    if (p >= 1.0 - lowerTop) {
+    if (p >= 1.0 - lowerTop()) {
         const double l = -std::log((1.0 - p) / 0.768);
         const double s = upperBranchArgument(p) / ArgumentPerS;
         density += CentredUniformSumDensity(s) / (1.2 * std::sqrt(l) * (1.0 - p) * ArgumentPerS);
@@ -345,18 +338,17 @@ TMassBelow UniformKindMassBelow(double y)
         return {};
     if (p >= 1.0)
         return {1.0, means.Lower[middle] + means.Upper[TableSize - 1]};
-    // As UniformKindCdf: the lower branch below p, then the upper one.
-    const double lowerTop = 0.768 * std::exp(-std::pow(0.6 * 1.088, 2));
+    // P(S < 0 and value ≤ y) + P(S ≥ 0 and value ≤ y), and the same for the first moment.
     const double half = CentredUniformSumCdf(0.0);
     TMassBelow below;
-    if (p >= lowerTop) {
+    if (p >= lowerTop()) {
         below = {half, means.Lower[middle]};
     } else {
         const double s = lowerBranchArgument(p) / ArgumentPerS;
         below = {CentredUniformSumCdf(s),
                  hermite(means.Lower, means.LowerSlope, std::clamp(s, -TableEnd, 0.0))};
     }
-    if (p >= 1.0 - lowerTop) {
+    if (p >= 1.0 - lowerTop()) {
         const double s = upperBranchArgument(p) / ArgumentPerS;
         below.Cdf += std::max(0.0, CentredUniformSumCdf(s) - half);
         below.Mean += hermite(means.Upper, means.UpperSlope, std::clamp(s, 0.0, TableEnd));

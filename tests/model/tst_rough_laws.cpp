@@ -4,6 +4,7 @@
 // transform of each branch) for the uniform kind, and the innermost term by its distribution
 // function. The joined waveform's law at a point t of a segment is the same sum with each
 // chord's amplitude and each noise term scaled by 1 - t and t, integrated over t.
+#include "GeneratorBuilders.h"
 #include "NoiseLaws.h"
 #include "Theory.h"
 
@@ -97,25 +98,6 @@ double sumCdf(const std::vector<TTerm> &terms, std::size_t i, double x, int dept
     return sum;
 }
 
-TGenerator harmonic(double amplitude, double frequency, double phase, bool random)
-{
-    TGenerator g;
-    g.Kind = gkHarmonic;
-    g.Amplitude = amplitude;
-    g.Frequency = frequency;
-    g.InitialPhase = phase;
-    g.RandomPhase = random;
-    return g;
-}
-
-TGenerator uniformKind(double sigma)
-{
-    TGenerator g;
-    g.Kind = gkUniformNoise;
-    g.Sigma = sigma;
-    return g;
-}
-
 // The chord of a harmonic of frequency f (kHz) between two samples 0.005 ms apart, at t.
 double chord(double frequency, double t)
 {
@@ -186,7 +168,7 @@ const std::vector<TRoughRow> &roughRows()
          1e-8,
          1e-7},
         {"uniform kind and a random phase",
-         {uniformKind(1.0), harmonic(1.0, 1.0, 0.0, true)},
+         {noise(gkUniformNoise, 1.0), harmonic(1.0, 1.0, 0.0, true)},
          1.0,
          {{true, 1.0}, {false, 1.0}},
          {},
@@ -194,7 +176,7 @@ const std::vector<TRoughRow> &roughRows()
          1e-7,
          0.0},
         {"two uniform kinds",
-         {uniformKind(1.0), uniformKind(0.5)},
+         {noise(gkUniformNoise, 1.0), noise(gkUniformNoise, 0.5)},
          1.0,
          {{false, 0.5}, {false, 1.0}},
          {},
@@ -202,7 +184,7 @@ const std::vector<TRoughRow> &roughRows()
          1e-6,
          0.0},
         {"uniform kinds of very different widths, with gain",
-         {uniformKind(2.0), uniformKind(0.3)},
+         {noise(gkUniformNoise, 2.0), noise(gkUniformNoise, 0.3)},
          1.5,
          {{false, 0.45}, {false, 3.0}},
          {},
@@ -316,7 +298,7 @@ TEST(RoughLaw, UniformKindSegmentLawAsTheMeanOfItsChords)
     for (const double scale : {2.5}) {
         SCOPED_TRACE(scale);
         TGenerators generators {};
-        generators[4] = uniformKind(scale);
+        generators[4] = noise(gkUniformNoise, scale);
         const TLawGrid law = ComputeSegmentLaw(generators, 1.0);
         const double end = scale * UniformKindHalfWidth();
         for (const double r : {-0.995, -0.93, -0.6, -0.03, 0.0, 0.001, 0.3, 0.9, 0.99, 0.996}) {
@@ -348,7 +330,7 @@ TEST(RoughLaw, SegmentLawAgainstQuadratureOverTheSegment)
 TEST(RoughLaw, RecordAndUniformKindByDirectSum)
 {
     TGenerators generators {};
-    generators[0] = uniformKind(1.0);
+    generators[0] = noise(gkUniformNoise, 1.0);
     generators[1] = harmonic(1.0, 1.0, 25.0, false);
     for (TGenerator &g : generators)
         g.SamplingPeriod = 0.005;

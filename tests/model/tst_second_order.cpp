@@ -2,6 +2,7 @@
 // and the plans: grids, names, limits that hold both series, normalization, and the theory
 // agreeing with what the estimates give.
 #include "Bench.h"
+#include "GeneratorBuilders.h"
 #include "SecondOrderPlans.h"
 #include "SecondOrderTheory.h"
 #include "Theory.h"
@@ -16,17 +17,6 @@
 namespace {
 
 constexpr double Pi = 3.141592653589793;
-
-TGenerator harmonic(double amplitude, double frequency, double phase, bool randomPhase = false)
-{
-    TGenerator g;
-    g.Kind = gkHarmonic;
-    g.Amplitude = amplitude;
-    g.Frequency = frequency;
-    g.InitialPhase = phase;
-    g.RandomPhase = randomPhase;
-    return g;
-}
 
 std::array<TGenerator, 10> bench(std::initializer_list<TGenerator> list)
 {

@@ -5,6 +5,7 @@
 // every reading of a bench without noise or random phase against a run itself.
 #include "Bench.h"
 #include "Estimator.h"
+#include "GeneratorBuilders.h"
 #include "GoodnessOfFit.h"
 #include "NoiseLaws.h"
 #include "ReadingTheory.h"
@@ -25,25 +26,6 @@ constexpr double TwoPi = 6.283185307179586;
 
 using TGenerators = std::array<TGenerator, 10>;
 using TComplex = std::complex<double>;
-
-TGenerator harmonic(double amplitude, double frequency, double phase = 0.0, bool random = false)
-{
-    TGenerator g;
-    g.Kind = gkHarmonic;
-    g.Amplitude = amplitude;
-    g.Frequency = frequency;
-    g.InitialPhase = phase;
-    g.RandomPhase = random;
-    return g;
-}
-
-TGenerator noise(TGeneratorKind kind, double sigma)
-{
-    TGenerator g;
-    g.Kind = kind;
-    g.Sigma = sigma;
-    return g;
-}
 
 double arcsineCdf(double x, double a)
 {
