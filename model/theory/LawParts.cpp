@@ -85,7 +85,8 @@ std::vector<TNode> segmentNodes(int panels, bool symmetric, double grading)
     }
     std::vector<double> edges(half.rbegin(), half.rend());
     if (!symmetric) {
-        for (std::size_t i = half.size() - 1; i-- > 0;)
+        // half runs from the middle down to 0: mirrored, it runs on from the middle up to 1.
+        for (std::size_t i = 1; i < half.size(); ++i)
             edges.push_back(1.0 - half[i]);
     }
     std::vector<TNode> nodes;

@@ -1,11 +1,13 @@
 // The rough laws: every term as the masses of equal cells (the uniform kind and the harmonics
 // from their exact distribution functions, the record's samples and a 0 kHz harmonic's drawn
-// values as points), convolved through FFTW at each quadrature node of the segment. Each
+// values as points), convolved through FFTW at each quadrature node of the segment; with noise
+// alone the segment's law is the chords' law of the sample's, with no nodes at all. Each
 // cell's mass is split between it and a neighbour so that it keeps its mean within the cell
 // (each point's between the two nearest centres): at a term's ends, where its density is
 // infinite, the mass sits far from the cell's centre, and the centres alone would move it.
 #include "RoughLaws.h"
 
+#include "ChordLaw.h"
 #include "Fft.h"
 #include "NoiseLaws.h"
 
@@ -270,12 +272,36 @@ constexpr int RoughPanels = 16;
 constexpr int RoughestPanels = 192;
 constexpr int CellPanelBudget = 1 << 22;
 constexpr double Grading = 0.25;
-// A record's chords are as many points as it has samples, spread at every node of every piece:
-// there the grid and the panels stay coarser (half the cells per scale, a quarter of the
-// budget, at most 48 panels).
-constexpr double WaveformCoarser = 0.5;
-constexpr int WaveformPanelBudget = 1 << 20;
-constexpr int WaveformPanels = 48;
+// A record's chords are points, each split between two centres, that meet the noise's
+// infinite densities at every place: those benches take cells twice as fine. Each piece is one
+// more transform at every node, so there the budget counts cells × panels × pieces (2^23), and
+// the cells are made coarser, down to half the usual, while it would leave fewer than 48
+// panels.
+constexpr double WaveformFiner = 2.0;
+constexpr double WaveformCoarsest = 0.5;
+constexpr double WaveformBudget = 1 << 23;
+constexpr int WaveformFewestPanels = 48;
+
+TGrid segmentGrid(const TLawInputs &in, std::size_t pieces)
+{
+    if (!in.Waveform)
+        return roughGrid(in, 1.0);
+    double finer = WaveformFiner;
+    TGrid grid = roughGrid(in, finer);
+    while (finer > WaveformCoarsest && grid.Cells > 0
+           && WaveformBudget / (static_cast<double>(grid.Cells) * pieces) < WaveformFewestPanels) {
+        finer /= 2.0;
+        grid = roughGrid(in, finer);
+    }
+    return grid;
+}
+
+int segmentPanels(const TLawInputs &in, const TGrid &grid, std::size_t pieces)
+{
+    const double budget = in.Waveform ? WaveformBudget / static_cast<double>(pieces)
+                                      : static_cast<double>(CellPanelBudget);
+    return std::clamp(static_cast<int>(budget / grid.Cells), RoughPanels, RoughestPanels);
+}
 
 } // namespace
 
@@ -283,9 +309,9 @@ TBenchLaws roughBenchLaws(const TLawInputs &in, int length)
 {
     const TBenchTerms &terms = *in.Terms;
     const TGrid sampleGrid = roughGrid(in, SampleFiner);
-    const TGrid grid = roughGrid(in, in.Waveform ? WaveformCoarser : 1.0);
     TBenchLaws laws;
     const std::vector<TPieceRange> pieces = pieceRanges(in, length);
+    const TGrid grid = segmentGrid(in, pieces.size());
     if (grid.Cells == 0) {
         laws.Sample = TLawGrid::PointMass(in.Constant);
         for (const TPieceRange &p : pieces)
@@ -297,6 +323,13 @@ TBenchLaws roughBenchLaws(const TLawInputs &in, int length)
         const double origin = sampleGrid.Offset - sampleGrid.Cells / 2 * sampleGrid.Step;
         std::vector<double> cells = std::move(roughNode(
             in, sampleGrid, {{0, static_cast<int>(in.Record->size()) - 1}}, sample)[0]);
+        if (terms.Random.empty() && !in.Waveform) {
+            // Noise alone: one sample and the next are independent draws of this law, and the
+            // segment law is their chords' law.
+            const TLawGrid segment(origin, sampleGrid.Step, ChordLawCells(cells));
+            for (const TPieceRange &p : pieces)
+                laws.Segments.push_back({p.First, p.Last, segment});
+        }
         const int continuous = static_cast<int>(terms.Noises.size())
             + static_cast<int>(std::count_if(
                 terms.Random.begin(), terms.Random.end(),
@@ -312,10 +345,10 @@ TBenchLaws roughBenchLaws(const TLawInputs &in, int length)
             laws.Sample = TLawGrid(origin, sampleGrid.Step, std::move(cells));
         }
     }
+    if (!laws.Segments.empty())
+        return laws;
     const double origin = grid.Offset - grid.Cells / 2 * grid.Step;
-    const int panels = in.Waveform
-        ? std::clamp(WaveformPanelBudget / grid.Cells, RoughPanels, WaveformPanels)
-        : std::clamp(CellPanelBudget / grid.Cells, RoughPanels, RoughestPanels);
+    const int panels = segmentPanels(in, grid, pieces.size());
     // Only a uniform-kind term narrows to a point at the segment's ends.
     const bool narrowing = in.UniformSigmas > 0.0;
     std::vector<TNode> nodes = segmentNodes(panels, !in.Waveform, narrowing ? Grading : 0.0);

@@ -5,6 +5,7 @@
 // function. The joined waveform's law at a point t of a segment is the same sum with each
 // chord's amplitude and each noise term scaled by 1 - t and t, integrated over t.
 #include "GeneratorBuilders.h"
+#include "LawParts.h"
 #include "NoiseLaws.h"
 #include "Theory.h"
 
@@ -13,8 +14,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cmath>
 #include <functional>
+#include <map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -295,16 +299,88 @@ double uniformKindChordCdf(double scale, double x)
 
 TEST(RoughLaw, UniformKindSegmentLawAsTheMeanOfItsChords)
 {
-    for (const double scale : {2.5}) {
-        SCOPED_TRACE(scale);
+    const double scale = 2.5;
+    TGenerators generators {};
+    generators[4] = noise(gkUniformNoise, scale);
+    const TLawGrid law = ComputeSegmentLaw(generators, 1.0);
+    const double end = scale * UniformKindHalfWidth();
+    for (const double r : {-0.995, -0.93, -0.6, -0.03, 0.0, 0.001, 0.3, 0.9, 0.99, 0.996}) {
+        const double x = r * end;
+        // Within 1 % of the ends the density rises steeply towards them.
+        EXPECT_NEAR(law.Cdf(x), uniformKindChordCdf(scale, x), std::fabs(r) < 0.99 ? 3e-9 : 2e-7)
+            << x;
+    }
+}
+
+// The expected ИПВ reading of the uniform kind alone is the chords' mass in the window.
+TEST(RoughLaw, UniformKindExpectedReadingByItsChords)
+{
+    TGenerators generators {};
+    generators[2] = noise(gkUniformNoise, 1.0);
+    for (TGenerator &g : generators)
+        g.SamplingPeriod = 0.005;
+    const TBenchTheory theory = ComputeBenchTheory(generators, 1.0, 50000);
+    const double window = 0.1;
+    for (const double level : {0.0, 0.5, -1.0, 1.3, 1.6, -1.7}) {
+        const double reference = (uniformKindChordCdf(1.0, level + window / 2.0)
+                                  - uniformKindChordCdf(1.0, level - window / 2.0))
+            / window;
+        EXPECT_NEAR(theory.ExpectedPdf(level, window), reference, 1e-7 * reference) << level;
+    }
+}
+
+// Noise alone: (1 - t)·X + t·X' with X, X' independent, so over t the segment law's central
+// moments are 2/3 of the sample's variance, 1/2 of its third moment, and 2/5·μ₄ + 1/5·σ⁴,
+// the sample's moments taken in closed form. The cells' moments carry Sheppard's corrections.
+TEST(RoughLaw, NoiseAloneSegmentMomentsFromTheSample)
+{
+    struct Row
+    {
+        const char *name;
+        std::vector<TGenerator> generators;
+        double gain;
+    };
+    const Row rows[] = {
+        {"two uniform kinds", {noise(gkUniformNoise, 1.0), noise(gkUniformNoise, 0.5)}, 1.0},
+        {"three uniform kinds with gain",
+         {noise(gkUniformNoise, 0.2), noise(gkUniformNoise, 3.0), noise(gkUniformNoise, 0.7)},
+         2.0},
+        {"a wide uniform kind and a narrow Gaussian",
+         {noise(gkUniformNoise, 10.0), noise(gkGaussNoise, 0.01)},
+         1.0},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
         TGenerators generators {};
-        generators[4] = noise(gkUniformNoise, scale);
-        const TLawGrid law = ComputeSegmentLaw(generators, 1.0);
-        const double end = scale * UniformKindHalfWidth();
-        for (const double r : {-0.995, -0.93, -0.6, -0.03, 0.0, 0.001, 0.3, 0.9, 0.99, 0.996}) {
-            const double x = r * end;
-            EXPECT_NEAR(law.Cdf(x), uniformKindChordCdf(scale, x), 3e-6) << x;
+        for (std::size_t i = 0; i < row.generators.size(); ++i)
+            generators[2 * i] = row.generators[i];
+        for (TGenerator &g : generators)
+            g.SamplingPeriod = 0.005;
+        const TBenchTheory theory = ComputeBenchTheory(generators, row.gain, 50000);
+        const TLawGrid &law = theory.SegmentLaw;
+        const std::vector<double> &cells = law.Cells();
+        double mean = 0.0;
+        for (std::size_t i = 0; i < cells.size(); ++i)
+            mean += cells[i] * (law.Origin() + i * law.Step());
+        double m2 = 0.0;
+        double m3 = 0.0;
+        double m4 = 0.0;
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            const double d = law.Origin() + i * law.Step() - mean;
+            m2 += cells[i] * d * d;
+            m3 += cells[i] * d * d * d;
+            m4 += cells[i] * d * d * d * d;
         }
+        const double h2 = law.Step() * law.Step();
+        m4 -= 0.5 * h2 * (m2 - h2 / 12.0) + 7.0 / 240.0 * h2 * h2;
+        m2 -= h2 / 12.0;
+        const TTheoryMoments &sample = theory.Moments;
+        const double variance = sample.Sd * sample.Sd;
+        EXPECT_NEAR(mean, sample.Mean, 1e-9 * sample.Sd);
+        EXPECT_NEAR(m2, 2.0 / 3.0 * variance, 2e-7 * variance);
+        EXPECT_NEAR(m3, 0.5 * sample.Skewness * variance * sample.Sd, 2e-7 * variance * sample.Sd);
+        const double mu4 = (sample.ExcessKurtosis + 3.0) * variance * variance;
+        EXPECT_NEAR(m4, 0.4 * mu4 + 0.2 * variance * variance, 2e-7 * variance * variance);
     }
 }
 
@@ -322,6 +398,135 @@ TEST(RoughLaw, SegmentLawAgainstQuadratureOverTheSegment)
                         p.NearKink ? NearKinkTolerance : row.segmentTolerance)
                 << p.X;
         }
+    }
+}
+
+// The panels over the segment integrate polynomials of degree 7 exactly on each panel: their
+// nodes must cover [0, 1/2] (the symmetric form) or [0, 1] once, graded or not.
+TEST(RoughLaw, SegmentNodesCoverTheSegmentOnce)
+{
+    struct Row
+    {
+        int panels;
+        bool symmetric;
+        double grading;
+    };
+    const Row rows[] = {{16, true, 0.0}, {48, false, 0.0}, {192, true, 0.25}, {170, false, 0.25}};
+    for (const Row &row : rows) {
+        SCOPED_TRACE(testing::Message() << row.panels << (row.symmetric ? " symmetric " : " ")
+                                        << row.grading);
+        const double span = row.symmetric ? 0.5 : 1.0;
+        double moments[4] = {0.0, 0.0, 0.0, 0.0};
+        for (const lawparts::TNode &node : lawparts::segmentNodes(row.panels, row.symmetric,
+                                                                  row.grading)) {
+            EXPECT_GT(node.Weight, 0.0);
+            EXPECT_GT(node.T, 0.0);
+            EXPECT_LT(node.T, span);
+            for (int k = 0; k < 4; ++k)
+                moments[k] += node.Weight * std::pow(node.T, k);
+        }
+        for (int k = 0; k < 4; ++k)
+            EXPECT_NEAR(moments[k], std::pow(span, k + 1) / (k + 1), 1e-14) << k;
+    }
+}
+
+// Every law a rough bench gives holds all the probability: with a record, with and without
+// the estimator's pieces.
+TEST(RoughLaw, EveryLawHoldsAllTheMass)
+{
+    struct Row
+    {
+        const char *name;
+        std::vector<TGenerator> generators;
+        int length;
+    };
+    const Row rows[] = {
+        {"uniform kind and a fixed harmonic", {noise(gkUniformNoise, 1.0), harmonic(1.0, 10.0, 25.0)}, 2000},
+        {"the same over 50000 samples", {noise(gkUniformNoise, 1.0), harmonic(1.0, 1.0, 25.0)}, 50000},
+        {"fixed and random harmonics", {harmonic(1.0, 1.0, 25.0), harmonic(0.5, 3.0, 0.0, true)}, 3000},
+        {"uniform kind, fixed and random harmonics",
+         {noise(gkUniformNoise, 0.4), harmonic(1.0, 2.0, 10.0), harmonic(0.7, 0.5, 0.0, true)},
+         60000},
+        {"uniform kinds alone", {noise(gkUniformNoise, 1.0), noise(gkUniformNoise, 0.2)}, 50000},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        TGenerators generators {};
+        for (std::size_t i = 0; i < row.generators.size(); ++i)
+            generators[i] = row.generators[i];
+        for (TGenerator &g : generators)
+            g.SamplingPeriod = 0.005;
+        const TBenchTheory theory = ComputeBenchTheory(generators, 1.0, row.length);
+        std::vector<const TLawGrid *> laws = {&theory.SampleLaw, &theory.SegmentLaw};
+        for (const TSegmentPiece &piece : theory.SegmentPieces)
+            laws.push_back(&piece.Law);
+        for (const TLawGrid *law : laws) {
+            double total = 0.0;
+            for (const double c : law->Cells())
+                total += c;
+            EXPECT_NEAR(total, 1.0, 1e-12);
+            EXPECT_NEAR(law->Cdf(law->Highest() + 1.0), 1.0, 1e-12);
+        }
+    }
+}
+
+// The uniform kind's share of [a + σU, b + σU'] below x, over the two independent draws: the
+// segment law of one segment from a to b of a fixed waveform with the uniform kind added.
+double shiftedChordCdf(double a, double b, double x)
+{
+    const std::vector<double> cutsA = uniformKindCuts(1.0, x - a);
+    const std::vector<double> cutsB = uniformKindCuts(1.0, x - b);
+    return overPieces(
+        [&](double s) {
+            const double u = a + UniformKindValue(s);
+            const auto share = [&](double s2) {
+                const double v = b + UniformKindValue(s2);
+                double below = 0.0;
+                if (u <= x && v <= x)
+                    below = 1.0;
+                else if (u > x && v > x)
+                    below = 0.0;
+                else
+                    below = u < v ? (x - u) / (v - u) : (x - v) / (u - v);
+                return CentredUniformSumDensity(s2) * below;
+            };
+            return CentredUniformSumDensity(s) * overPieces(share, cutsB, 8, 1e-11);
+        },
+        cutsA, 8, 1e-10);
+}
+
+// A fixed harmonic of 20 samples a period and the uniform kind: the expected ИПВ reading is
+// the mean over the segments of each one's chords in the window.
+TEST(RoughLaw, FixedHarmonicAndUniformKindExpectedReadingBySegments)
+{
+    TGenerators generators {};
+    generators[0] = noise(gkUniformNoise, 1.0);
+    generators[1] = harmonic(1.0, 10.0, 25.0);
+    for (TGenerator &g : generators)
+        g.SamplingPeriod = 0.005;
+    const int length = 2000;
+    const TBenchTheory theory = ComputeBenchTheory(generators, 1.0, length);
+    std::vector<double> record(length);
+    for (int k = 0; k < length; ++k)
+        record[k] = std::cos(2.0 * Pi * 10.0 * 0.005 * k + 25.0 * Pi / 180.0);
+    const double window = 0.1;
+    for (const double level : {0.0, 0.7, 1.9}) {
+        // The record repeats every 20 samples: each distinct segment is integrated once.
+        std::map<std::pair<long long, long long>, double> segments;
+        double sum = 0.0;
+        for (int k = 1; k < length; ++k) {
+            const std::pair<long long, long long> key = {std::llround(record[k - 1] * 1e9),
+                                                         std::llround(record[k] * 1e9)};
+            auto it = segments.find(key);
+            if (it == segments.end()) {
+                const double in = shiftedChordCdf(record[k - 1], record[k], level + window / 2.0)
+                    - shiftedChordCdf(record[k - 1], record[k], level - window / 2.0);
+                it = segments.emplace(key, in).first;
+            }
+            sum += it->second;
+        }
+        const double reference = sum / (length - 1) / window;
+        EXPECT_NEAR(theory.ExpectedPdf(level, window), reference, 5e-6 * reference) << level;
     }
 }
 
