@@ -29,13 +29,16 @@ namespace {
 constexpr double CellsPerNoiseSd = 1024.0;
 constexpr double CellsPerAmplitude = 512.0;
 constexpr double CellsPerAmplitudeAlone = 2048.0;
-constexpr double SampleFiner = 2.0;
+constexpr double SampleFiner = 8.0;
+// A record with nothing to spread it: its points binned, as fine as that needs.
+constexpr double RecordAloneSampleFiner = 2.0;
 
 struct TGrid
 {
     int Cells = 0; // M, a power of two; cell j (j from -M/2) is centred at Offset + j·Step
     double Step = 0.0;
     double Offset = 0.0;
+    int Inner = 0; // cells -Inner … Inner lie within the law's reach, on whose edges it ends
 };
 
 TGrid roughGrid(const TLawInputs &in, double finer)
@@ -70,7 +73,8 @@ TGrid roughGrid(const TLawInputs &in, double finer)
     grid.Cells = cells;
     // The ends ±reach fall on cell edges, where the cells hold the exact distribution function.
     const double step = std::max(finest, 2.0 * reach / (cells - 8));
-    grid.Step = reach / (std::ceil(reach / step - 0.5) + 0.5);
+    grid.Inner = static_cast<int>(std::ceil(reach / step - 0.5));
+    grid.Step = reach / (grid.Inner + 0.5);
     return grid;
 }
 
@@ -272,20 +276,29 @@ constexpr int RoughPanels = 16;
 constexpr int RoughestPanels = 192;
 constexpr int CellPanelBudget = 1 << 22;
 constexpr double Grading = 0.25;
-// A record's chords are points, each split between two centres, that meet the noise's
+// A record's chords are points, each split between two centres, that meet the other terms'
 // infinite densities at every place: those benches take cells twice as fine. Each piece is one
 // more transform at every node, so there the budget counts cells × panels × pieces (2^23), and
 // the cells are made coarser, down to half the usual, while it would leave fewer than 48
-// panels.
+// panels. A record with nothing to spread it only bins its chords: half the usual cells, at
+// most 48 panels and 2^20 cells × panels.
 constexpr double WaveformFiner = 2.0;
 constexpr double WaveformCoarsest = 0.5;
 constexpr double WaveformBudget = 1 << 23;
 constexpr int WaveformFewestPanels = 48;
+constexpr double RecordAloneBudget = 1 << 20;
+
+bool recordAlone(const TLawInputs &in)
+{
+    return in.Waveform && in.Terms->Noises.empty() && in.Terms->Random.empty();
+}
 
 TGrid segmentGrid(const TLawInputs &in, std::size_t pieces)
 {
     if (!in.Waveform)
         return roughGrid(in, 1.0);
+    if (recordAlone(in))
+        return roughGrid(in, WaveformCoarsest);
     double finer = WaveformFiner;
     TGrid grid = roughGrid(in, finer);
     while (finer > WaveformCoarsest && grid.Cells > 0
@@ -298,6 +311,9 @@ TGrid segmentGrid(const TLawInputs &in, std::size_t pieces)
 
 int segmentPanels(const TLawInputs &in, const TGrid &grid, std::size_t pieces)
 {
+    if (recordAlone(in))
+        return std::clamp(static_cast<int>(RecordAloneBudget / grid.Cells), RoughPanels,
+                          WaveformFewestPanels);
     const double budget = in.Waveform ? WaveformBudget / static_cast<double>(pieces)
                                       : static_cast<double>(CellPanelBudget);
     return std::clamp(static_cast<int>(budget / grid.Cells), RoughPanels, RoughestPanels);
@@ -308,7 +324,7 @@ int segmentPanels(const TLawInputs &in, const TGrid &grid, std::size_t pieces)
 TBenchLaws roughBenchLaws(const TLawInputs &in, int length)
 {
     const TBenchTerms &terms = *in.Terms;
-    const TGrid sampleGrid = roughGrid(in, SampleFiner);
+    const TGrid sampleGrid = roughGrid(in, recordAlone(in) ? RecordAloneSampleFiner : SampleFiner);
     TBenchLaws laws;
     const std::vector<TPieceRange> pieces = pieceRanges(in, length);
     const TGrid grid = segmentGrid(in, pieces.size());
@@ -329,6 +345,22 @@ TBenchLaws roughBenchLaws(const TLawInputs &in, int length)
             const TLawGrid segment(origin, sampleGrid.Step, ChordLawCells(cells));
             for (const TPieceRange &p : pieces)
                 laws.Segments.push_back({p.First, p.Last, segment});
+        }
+        if (in.GaussSd == 0.0 && !in.Waveform) {
+            // Without a Gaussian kind or a record the law ends on cell edges, where the terms'
+            // ends meet; the masses split towards those ends spill into the cells beyond and
+            // are put back into the last cell inside. The chords' law above takes them where
+            // they keep the end cells' means, and so does a record's split points' law.
+            const int first = sampleGrid.Cells / 2 - sampleGrid.Inner;
+            const int last = sampleGrid.Cells / 2 + sampleGrid.Inner;
+            for (int i = 0; i < first; ++i) {
+                cells[first] += cells[i];
+                cells[i] = 0.0;
+            }
+            for (int i = last + 1; i < sampleGrid.Cells; ++i) {
+                cells[last] += cells[i];
+                cells[i] = 0.0;
+            }
         }
         const int continuous = static_cast<int>(terms.Noises.size())
             + static_cast<int>(std::count_if(

@@ -44,13 +44,13 @@ struct TTheoryMoments
 //   cannot cover the law at that step); without one, or when even then a cell would be wider
 //   than half that deviation or a uniform kind is too wide for it, exact cell masses
 //   convolved, each kept at its mean within the cell: the sample's distribution function
-//   away from the kinks to 1e-8 (two random phases) … 1e-6 (two uniform kinds), 5e-6 with a
-//   fixed-phase waveform, and to 2e-5 within a few cells of a kink; the density away from
-//   the kinks to about 5e-6 of the peak. With noise alone SegmentLaw is the chords' law of
-//   two independent samples, to 3e-9 (2e-7 within 1 % of the uniform kind's ends); with a
-//   fixed-phase waveform and the uniform kind, ExpectedPdf to about 2e-6 relative; with
-//   random phases SegmentLaw as close as SampleLaw. One term alone keeps its closed form
-//   exactly.
+//   away from the kinks to 1e-9 (two random phases) … 5e-8 (two uniform kinds of very
+//   different widths), 5e-6 with a fixed-phase waveform, and to 4e-6 within a few cells of a
+//   kink; the density away from the kinks to about 3e-6 of the peak. With noise alone
+//   SegmentLaw is the chords' law of two independent samples, to 3e-9 (2e-7 within 1 % of
+//   the uniform kind's ends); with a fixed-phase waveform and the uniform kind, ExpectedPdf
+//   to about 2e-6 relative; with random phases SegmentLaw as close as SampleLaw. One term
+//   alone keeps its closed form exactly.
 //   A random phase is taken as uniform on the circle here. With no noise and no random
 //   phase the sample law is the record's own samples.
 // - ExpectedPdf: with neither noise nor random phases exactly the reading of the one record

@@ -156,7 +156,7 @@ std::vector<TCheckPoint> checkPoints(const TLawGrid &law, const std::vector<doub
 
 // Within a few cells of a kink the cells cannot follow the distribution function's infinite
 // slope.
-constexpr double NearKinkTolerance = 2e-5;
+constexpr double NearKinkTolerance = 5e-6;
 
 const std::vector<TRoughRow> &roughRows()
 {
@@ -169,7 +169,7 @@ const std::vector<TRoughRow> &roughRows()
              return std::vector<TTerm> {{true, chord(1.0, t)}, {true, 0.6 * chord(2.7, t)}};
          },
          {-1.6, -0.4, 0.4, 1.6},
-         1e-8,
+         2e-9,
          1e-7},
         {"uniform kind and a random phase",
          {noise(gkUniformNoise, 1.0), harmonic(1.0, 1.0, 0.0, true)},
@@ -177,7 +177,7 @@ const std::vector<TRoughRow> &roughRows()
          {{true, 1.0}, {false, 1.0}},
          {},
          {-2.732, -0.732, 0.732, 2.732},
-         1e-7,
+         1e-8,
          0.0},
         {"two uniform kinds",
          {noise(gkUniformNoise, 1.0), noise(gkUniformNoise, 0.5)},
@@ -185,7 +185,7 @@ const std::vector<TRoughRow> &roughRows()
          {{false, 0.5}, {false, 1.0}},
          {},
          {-2.598, -0.866, 0.0, 0.866, 2.598},
-         1e-6,
+         2e-8,
          0.0},
         {"uniform kinds of very different widths, with gain",
          {noise(gkUniformNoise, 2.0), noise(gkUniformNoise, 0.3)},
@@ -193,7 +193,7 @@ const std::vector<TRoughRow> &roughRows()
          {{false, 0.45}, {false, 3.0}},
          {},
          {-5.976, -4.417, 0.0, 4.417, 5.976},
-         2e-6,
+         5e-8,
          0.0},
     };
     return rows;
