@@ -1,5 +1,5 @@
 // The theory against long series of runs of the bench itself (label long, not in the default
-// test run): on five benches, among them the cases the theory once got wrong, the mean СКО
+// test run): on eight benches, among them the cases the theory once got wrong, the mean СКО
 // and ИПВ readings of 2000 or more runs lie within three standard errors of the expected
 // readings, and their standard deviations within the uncertainty of so many runs.
 #include "Bench.h"
@@ -82,6 +82,26 @@ TEST(TheoryLong, SeriesMeansWithinThreeStandardErrors)
              b.SetSamplingPeriod(0.01);
          },
          1.5, 25000, 2000, -0.6, 0.2},
+        // Without a Gaussian kind the laws come from cell masses: a record with the uniform
+        // kind, the uniform kind with a random phase, and noise alone.
+        {"fixed harmonic and the uniform kind",
+         [](TBench &b) {
+             setHarmonic(b.Generators[0], 1.0, 1.0, 25.0, false);
+             setNoise(b.Generators[1], gkUniformNoise, 1.0);
+         },
+         1.0, 10000, 4000, 0.7, 0.1},
+        {"uniform kind and a random phase",
+         [](TBench &b) {
+             setHarmonic(b.Generators[0], 1.0, 2.0, 0.0, true);
+             setNoise(b.Generators[1], gkUniformNoise, 0.5);
+         },
+         1.0, 10000, 4000, 0.9, 0.1},
+        {"two uniform kinds",
+         [](TBench &b) {
+             setNoise(b.Generators[0], gkUniformNoise, 1.0);
+             setNoise(b.Generators[1], gkUniformNoise, 0.5);
+         },
+         1.0, 10000, 4000, 0.3, 0.1},
     };
     for (const TRow &row : rows) {
         SCOPED_TRACE(row.name);
