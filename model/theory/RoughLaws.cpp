@@ -82,7 +82,8 @@ TGrid roughGrid(const TLawInputs &in, double finer)
 // in wrapped order (cell j at j mod M), each split between its cell and the neighbour towards
 // its mean so the pair keeps it: below(x) gives P(X ≤ x) and E[X; X ≤ x]. A law whose
 // density is infinite at an end has much of its mass there, far from the cell's centre.
-template<typename Below> void fillCells(double *samples, const TGrid &grid, double reach, Below below)
+template<typename Below>
+void fillCells(double *samples, const TGrid &grid, double reach, Below below)
 {
     std::fill(samples, samples + grid.Cells, 0.0);
     const int half = grid.Cells / 2;
@@ -337,8 +338,8 @@ TBenchLaws roughBenchLaws(const TLawInputs &in, int length)
     {
         const TNode sample {0.0, 1.0, true};
         const double origin = sampleGrid.Offset - sampleGrid.Cells / 2 * sampleGrid.Step;
-        std::vector<double> cells = std::move(roughNode(
-            in, sampleGrid, {{0, static_cast<int>(in.Record->size()) - 1}}, sample)[0]);
+        std::vector<double> cells = std::move(
+            roughNode(in, sampleGrid, {{0, static_cast<int>(in.Record->size()) - 1}}, sample)[0]);
         if (terms.Random.empty() && !in.Waveform) {
             // Noise alone: one sample and the next are independent draws of this law, and the
             // segment law is their chords' law.

@@ -14,8 +14,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cstddef>
 #include <cmath>
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <utility>
@@ -44,8 +44,7 @@ double termCdf(const TTerm &term, double x)
 double integrate(const std::function<double(double)> &f, double a, double b, int depth,
                  double tolerance)
 {
-    return boost::math::quadrature::gauss_kronrod<double, 31>::integrate(f, a, b, depth,
-                                                                          tolerance);
+    return boost::math::quadrature::gauss_kronrod<double, 31>::integrate(f, a, b, depth, tolerance);
 }
 
 // Where a term's distribution function is not smooth: its ends, where the density is
@@ -246,8 +245,8 @@ TEST(RoughLaw, UniformKindMassBelowByItsBranches)
             mass += integrate([](double s) { return CentredUniformSumDensity(s); }, cuts[i],
                               cuts[i + 1], 14, 1e-14);
             mean += integrate(
-                [](double s) { return UniformKindValue(s) * CentredUniformSumDensity(s); },
-                cuts[i], cuts[i + 1], 14, 1e-14);
+                [](double s) { return UniformKindValue(s) * CentredUniformSumDensity(s); }, cuts[i],
+                cuts[i + 1], 14, 1e-14);
         }
         const TMassBelow below = UniformKindMassBelow(y);
         EXPECT_NEAR(below.Cdf, mass, 2e-10);
@@ -263,7 +262,8 @@ TEST(RoughLaw, SampleLawAgainstNestedQuadrature)
     for (const TRoughRow &row : roughRows()) {
         SCOPED_TRACE(row.name);
         const TLawGrid law = ComputeSampleLaw(row.Generators(), row.gain);
-        for (const TCheckPoint &p : checkPoints(law, row.singular, 24, {-3e-3, -4e-4, 0.0, 4e-4, 3e-3})) {
+        for (const TCheckPoint &p :
+             checkPoints(law, row.singular, 24, {-3e-3, -4e-4, 0.0, 4e-4, 3e-3})) {
             const double reference = sumCdf(row.sample, 0, p.X);
             const double tolerance = p.NearKink ? NearKinkTolerance : row.sampleTolerance;
             EXPECT_NEAR(law.Cdf(p.X), reference, tolerance) << p.X;
@@ -272,29 +272,34 @@ TEST(RoughLaw, SampleLawAgainstNestedQuadrature)
     }
 }
 
-// The joined waveform of the uniform kind alone runs straight from one sample u to the next v
-// over each segment, so its law is the mean over the two independent samples of the share of
-// [u, v] below x: a double integral over the two sums S, S' of a bounded integrand.
-double uniformKindChordCdf(double scale, double x)
+// The share of the straight segment from u to v that lies below x.
+double shareBelow(double u, double v, double x)
 {
-    const std::vector<double> cuts = uniformKindCuts(scale, x);
+    if (u <= x && v <= x)
+        return 1.0;
+    if (u > x && v > x)
+        return 0.0;
+    return u < v ? (x - u) / (v - u) : (x - v) / (u - v);
+}
+
+// The joined waveform runs straight from one sample to the next over each segment. With the
+// uniform kind at the given scale added to a segment from a to b, its law is the mean over the
+// two independent draws of the share of [a + scale·U, b + scale·U'] below x: a double integral
+// over the two sums S, S' of a bounded integrand.
+double uniformKindChordCdf(double scale, double a, double b, double x)
+{
+    const std::vector<double> cutsA = uniformKindCuts(scale, x - a);
+    const std::vector<double> cutsB = uniformKindCuts(scale, x - b);
     return overPieces(
         [&](double s) {
-            const double u = scale * UniformKindValue(s);
+            const double u = a + scale * UniformKindValue(s);
             const auto share = [&](double s2) {
-                const double v = scale * UniformKindValue(s2);
-                double below = 0.0;
-                if (u <= x && v <= x)
-                    below = 1.0;
-                else if (u > x && v > x)
-                    below = 0.0;
-                else
-                    below = u < v ? (x - u) / (v - u) : (x - v) / (u - v);
-                return CentredUniformSumDensity(s2) * below;
+                return CentredUniformSumDensity(s2)
+                    * shareBelow(u, b + scale * UniformKindValue(s2), x);
             };
-            return CentredUniformSumDensity(s) * overPieces(share, cuts, 10, 1e-12);
+            return CentredUniformSumDensity(s) * overPieces(share, cutsB, 8, 1e-11);
         },
-        cuts, 8, 1e-10);
+        cutsA, 8, 1e-10);
 }
 
 TEST(RoughLaw, UniformKindSegmentLawAsTheMeanOfItsChords)
@@ -307,7 +312,8 @@ TEST(RoughLaw, UniformKindSegmentLawAsTheMeanOfItsChords)
     for (const double r : {-0.995, -0.93, -0.6, -0.03, 0.0, 0.001, 0.3, 0.9, 0.99, 0.996}) {
         const double x = r * end;
         // Within 1 % of the ends the density rises steeply towards them.
-        EXPECT_NEAR(law.Cdf(x), uniformKindChordCdf(scale, x), std::fabs(r) < 0.99 ? 3e-9 : 2e-7)
+        EXPECT_NEAR(law.Cdf(x), uniformKindChordCdf(scale, 0.0, 0.0, x),
+                    std::fabs(r) < 0.99 ? 3e-9 : 2e-7)
             << x;
     }
 }
@@ -322,8 +328,8 @@ TEST(RoughLaw, UniformKindExpectedReadingByItsChords)
     const TBenchTheory theory = ComputeBenchTheory(generators, 1.0, 50000);
     const double window = 0.1;
     for (const double level : {0.0, 0.5, -1.0, 1.3, 1.6, -1.7}) {
-        const double reference = (uniformKindChordCdf(1.0, level + window / 2.0)
-                                  - uniformKindChordCdf(1.0, level - window / 2.0))
+        const double reference = (uniformKindChordCdf(1.0, 0.0, 0.0, level + window / 2.0)
+                                  - uniformKindChordCdf(1.0, 0.0, 0.0, level - window / 2.0))
             / window;
         EXPECT_NEAR(theory.ExpectedPdf(level, window), reference, 1e-7 * reference) << level;
     }
@@ -413,12 +419,12 @@ TEST(RoughLaw, SegmentNodesCoverTheSegmentOnce)
     };
     const Row rows[] = {{16, true, 0.0}, {48, false, 0.0}, {192, true, 0.25}, {170, false, 0.25}};
     for (const Row &row : rows) {
-        SCOPED_TRACE(testing::Message() << row.panels << (row.symmetric ? " symmetric " : " ")
-                                        << row.grading);
+        SCOPED_TRACE(testing::Message()
+                     << row.panels << (row.symmetric ? " symmetric " : " ") << row.grading);
         const double span = row.symmetric ? 0.5 : 1.0;
         double moments[4] = {0.0, 0.0, 0.0, 0.0};
-        for (const lawparts::TNode &node : lawparts::segmentNodes(row.panels, row.symmetric,
-                                                                  row.grading)) {
+        for (const lawparts::TNode &node :
+             lawparts::segmentNodes(row.panels, row.symmetric, row.grading)) {
             EXPECT_GT(node.Weight, 0.0);
             EXPECT_GT(node.T, 0.0);
             EXPECT_LT(node.T, span);
@@ -441,9 +447,15 @@ TEST(RoughLaw, EveryLawHoldsAllTheMass)
         int length;
     };
     const Row rows[] = {
-        {"uniform kind and a fixed harmonic", {noise(gkUniformNoise, 1.0), harmonic(1.0, 10.0, 25.0)}, 2000},
-        {"the same over 50000 samples", {noise(gkUniformNoise, 1.0), harmonic(1.0, 1.0, 25.0)}, 50000},
-        {"fixed and random harmonics", {harmonic(1.0, 1.0, 25.0), harmonic(0.5, 3.0, 0.0, true)}, 3000},
+        {"uniform kind and a fixed harmonic",
+         {noise(gkUniformNoise, 1.0), harmonic(1.0, 10.0, 25.0)},
+         2000},
+        {"the same over 50000 samples",
+         {noise(gkUniformNoise, 1.0), harmonic(1.0, 1.0, 25.0)},
+         50000},
+        {"fixed and random harmonics",
+         {harmonic(1.0, 1.0, 25.0), harmonic(0.5, 3.0, 0.0, true)},
+         3000},
         {"uniform kind, fixed and random harmonics",
          {noise(gkUniformNoise, 0.4), harmonic(1.0, 2.0, 10.0), harmonic(0.7, 0.5, 0.0, true)},
          60000},
@@ -470,31 +482,6 @@ TEST(RoughLaw, EveryLawHoldsAllTheMass)
     }
 }
 
-// The uniform kind's share of [a + σU, b + σU'] below x, over the two independent draws: the
-// segment law of one segment from a to b of a fixed waveform with the uniform kind added.
-double shiftedChordCdf(double a, double b, double x)
-{
-    const std::vector<double> cutsA = uniformKindCuts(1.0, x - a);
-    const std::vector<double> cutsB = uniformKindCuts(1.0, x - b);
-    return overPieces(
-        [&](double s) {
-            const double u = a + UniformKindValue(s);
-            const auto share = [&](double s2) {
-                const double v = b + UniformKindValue(s2);
-                double below = 0.0;
-                if (u <= x && v <= x)
-                    below = 1.0;
-                else if (u > x && v > x)
-                    below = 0.0;
-                else
-                    below = u < v ? (x - u) / (v - u) : (x - v) / (u - v);
-                return CentredUniformSumDensity(s2) * below;
-            };
-            return CentredUniformSumDensity(s) * overPieces(share, cutsB, 8, 1e-11);
-        },
-        cutsA, 8, 1e-10);
-}
-
 // A fixed harmonic of 20 samples a period and the uniform kind: the expected ИПВ reading is
 // the mean over the segments of each one's chords in the window.
 TEST(RoughLaw, FixedHarmonicAndUniformKindExpectedReadingBySegments)
@@ -515,12 +502,13 @@ TEST(RoughLaw, FixedHarmonicAndUniformKindExpectedReadingBySegments)
         std::map<std::pair<long long, long long>, double> segments;
         double sum = 0.0;
         for (int k = 1; k < length; ++k) {
-            const std::pair<long long, long long> key = {std::llround(record[k - 1] * 1e9),
-                                                         std::llround(record[k] * 1e9)};
+            const std::pair<long long, long long> key
+                = {std::llround(record[k - 1] * 1e9), std::llround(record[k] * 1e9)};
             auto it = segments.find(key);
             if (it == segments.end()) {
-                const double in = shiftedChordCdf(record[k - 1], record[k], level + window / 2.0)
-                    - shiftedChordCdf(record[k - 1], record[k], level - window / 2.0);
+                const double in
+                    = uniformKindChordCdf(1.0, record[k - 1], record[k], level + window / 2.0)
+                    - uniformKindChordCdf(1.0, record[k - 1], record[k], level - window / 2.0);
                 it = segments.emplace(key, in).first;
             }
             sum += it->second;
@@ -544,7 +532,8 @@ TEST(RoughLaw, RecordAndUniformKindByDirectSum)
     for (int k = 0; k < length; ++k)
         record[k] = std::cos(2.0 * Pi * 0.005 * k + 25.0 * Pi / 180.0);
     const TLawGrid law = ComputeBenchTheory(generators, 1.0, length).SampleLaw;
-    for (const TCheckPoint &p : checkPoints(law, {-2.732, -0.732, 0.732, 2.732}, 40, {-3e-3, 0.0, 3e-3})) {
+    for (const TCheckPoint &p :
+         checkPoints(law, {-2.732, -0.732, 0.732, 2.732}, 40, {-3e-3, 0.0, 3e-3})) {
         double reference = 0.0;
         for (const double r : record)
             reference += UniformKindCdf(p.X - r);
