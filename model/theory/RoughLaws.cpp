@@ -281,12 +281,14 @@ constexpr double Grading = 0.25;
 // infinite densities at every place: those benches take cells twice as fine. Each piece is one
 // more transform at every node, so there the budget counts cells × panels × pieces (2^23), and
 // the cells are made coarser, down to half the usual, while it would leave fewer than 48
-// panels. A record with nothing to spread it only bins its chords: half the usual cells, at
-// most 48 panels and 2^20 cells × panels.
+// panels; a chord that moves fast along its segment wants up to 384 of them. A record with
+// nothing to spread it only bins its chords: half the usual cells, at most 48 panels and 2^20
+// cells × panels.
 constexpr double WaveformFiner = 2.0;
 constexpr double WaveformCoarsest = 0.5;
 constexpr double WaveformBudget = 1 << 23;
 constexpr int WaveformFewestPanels = 48;
+constexpr int WaveformMostPanels = 384;
 constexpr double RecordAloneBudget = 1 << 20;
 
 bool recordAlone(const TLawInputs &in)
@@ -317,7 +319,8 @@ int segmentPanels(const TLawInputs &in, const TGrid &grid, std::size_t pieces)
                           WaveformFewestPanels);
     const double budget = in.Waveform ? WaveformBudget / static_cast<double>(pieces)
                                       : static_cast<double>(CellPanelBudget);
-    return std::clamp(static_cast<int>(budget / grid.Cells), RoughPanels, RoughestPanels);
+    return std::clamp(static_cast<int>(budget / grid.Cells), RoughPanels,
+                      in.Waveform ? WaveformMostPanels : RoughestPanels);
 }
 
 } // namespace

@@ -45,12 +45,13 @@ struct TTheoryMoments
 //   than half that deviation or a uniform kind is too wide for it, exact cell masses
 //   convolved, each kept at its mean within the cell: the sample's distribution function
 //   away from the kinks to 1e-9 (two random phases) … 5e-8 (two uniform kinds of very
-//   different widths), 5e-6 with a fixed-phase waveform, and to 4e-6 within a few cells of a
+//   different widths), 5e-6 within a cell of where a fixed-phase waveform's or a 0 kHz
+//   harmonic's value meets the uniform kind's end, and to 4e-6 within a few cells of a
 //   kink; the density away from the kinks to about 3e-6 of the peak. With noise alone
 //   SegmentLaw is the chords' law of two independent samples, to 3e-9 (2e-7 within 1 % of
-//   the uniform kind's ends); with a fixed-phase waveform and the uniform kind, ExpectedPdf
-//   to about 2e-6 relative; with random phases SegmentLaw as close as SampleLaw. One term
-//   alone keeps its closed form exactly.
+//   the uniform kind's ends); ExpectedPdf with a fixed-phase waveform and the uniform kind
+//   to 1e-6 relative, with the uniform kind and a random phase to 4e-7, with two random
+//   phases to 3e-7. One term alone keeps its closed form exactly.
 //   A random phase is taken as uniform on the circle here. With no noise and no random
 //   phase the sample law is the record's own samples.
 // - ExpectedPdf: with neither noise nor random phases exactly the reading of the one record

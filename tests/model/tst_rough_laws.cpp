@@ -514,7 +514,7 @@ TEST(RoughLaw, FixedHarmonicAndUniformKindExpectedReadingBySegments)
             sum += it->second;
         }
         const double reference = sum / (length - 1) / window;
-        EXPECT_NEAR(theory.ExpectedPdf(level, window), reference, 5e-6 * reference) << level;
+        EXPECT_NEAR(theory.ExpectedPdf(level, window), reference, 1e-6 * reference) << level;
     }
 }
 
