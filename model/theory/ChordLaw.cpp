@@ -4,7 +4,8 @@
 // R_c = Σ_{k>c} p_k/(k - c) and L_c = Σ_{j<c} p_j/(c - j) the pairs ending at c, and
 // G_c = Σ_{j<c<k} p_j·p_k/(k - j) the pairs passing over it. G rises by p_c·R_c - p_{c+1}·L_{c+1}
 // from one cell to the next; R and L are one correlation and one convolution with 1/d, taken
-// through the FFT: n log n instead of n².
+// through the FFT: n log n instead of n². G is 0 beyond both ends, and is summed from the
+// nearer one, so that each tail keeps its digits instead of being a difference of the bulk.
 #include "ChordLaw.h"
 
 #include "Fft.h"
@@ -36,8 +37,15 @@ std::vector<double> ChordLawCells(const std::vector<double> &cells)
         fft.Samples()[d] = 1.0 / d;
     fft.Forward();
     const std::vector<std::complex<double>> kernel(fft.Spectrum(), fft.Spectrum() + spectrumLength);
+    // Normalized first: masses of any scale give the same law.
+    double sum = 0.0;
+    for (int i = first; i <= last; ++i)
+        sum += cells[i];
+    std::vector<double> p(span);
+    for (int c = 0; c < span; ++c)
+        p[c] = cells[first + c] / sum;
     std::fill(fft.Samples(), fft.Samples() + length, 0.0);
-    std::copy(cells.begin() + first, cells.begin() + last + 1, fft.Samples());
+    std::copy(p.begin(), p.end(), fft.Samples());
     fft.Forward();
     const std::vector<std::complex<double>> masses(fft.Spectrum(), fft.Spectrum() + spectrumLength);
     const auto transformed = [&](bool correlation) {
@@ -51,13 +59,17 @@ std::vector<double> ChordLawCells(const std::vector<double> &cells)
     };
     const std::vector<double> right = transformed(true);
     const std::vector<double> left = transformed(false);
-    const double *p = cells.data() + first;
-    double passing = 0.0;
+    // The median cell: G is summed up to it from the left and down to it from the right.
+    int median = 0;
+    for (double below = p[0]; median + 1 < span && below < 0.5; below += p[++median]) { }
+    std::vector<double> passing(span, 0.0);
+    for (int c = 1; c <= median; ++c)
+        passing[c] = std::max(0.0, passing[c - 1] + p[c - 1] * right[c - 1] - p[c] * left[c]);
+    for (int c = span - 1; c > median + 1; --c)
+        passing[c - 1] = std::max(0.0, passing[c] - p[c - 1] * right[c - 1] + p[c] * left[c]);
     double total = 0.0;
     for (int c = 0; c < span; ++c) {
-        if (c > 0)
-            passing = std::max(0.0, passing + p[c - 1] * right[c - 1] - p[c] * left[c]);
-        const double mass = p[c] * p[c] + 2.0 * passing + p[c] * (right[c] + left[c]);
+        const double mass = p[c] * p[c] + 2.0 * passing[c] + p[c] * (right[c] + left[c]);
         result[first + c] = mass;
         total += mass;
     }

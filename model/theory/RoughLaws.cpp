@@ -314,13 +314,16 @@ TGrid segmentGrid(const TLawInputs &in, std::size_t pieces)
 
 int segmentPanels(const TLawInputs &in, const TGrid &grid, std::size_t pieces)
 {
+    // What a record alone takes is the least any record takes.
+    const int recordPanels = std::clamp(static_cast<int>(RecordAloneBudget / grid.Cells),
+                                        RoughPanels, WaveformFewestPanels);
     if (recordAlone(in))
-        return std::clamp(static_cast<int>(RecordAloneBudget / grid.Cells), RoughPanels,
-                          WaveformFewestPanels);
-    const double budget = in.Waveform ? WaveformBudget / static_cast<double>(pieces)
-                                      : static_cast<double>(CellPanelBudget);
-    return std::clamp(static_cast<int>(budget / grid.Cells), RoughPanels,
-                      in.Waveform ? WaveformMostPanels : RoughestPanels);
+        return recordPanels;
+    if (!in.Waveform)
+        return std::clamp(CellPanelBudget / grid.Cells, RoughPanels, RoughestPanels);
+    return std::max(recordPanels,
+                    std::clamp(static_cast<int>(WaveformBudget / pieces / grid.Cells), RoughPanels,
+                               WaveformMostPanels));
 }
 
 } // namespace

@@ -50,8 +50,10 @@ struct TTheoryMoments
 //   kink; the density away from the kinks to about 3e-6 of the peak. With noise alone
 //   SegmentLaw is the chords' law of two independent samples, to 3e-9 (2e-7 within 1 % of
 //   the uniform kind's ends); ExpectedPdf with a fixed-phase waveform and the uniform kind
-//   to 1e-6 relative, with the uniform kind and a random phase to 4e-7, with two random
-//   phases to 3e-7. One term alone keeps its closed form exactly.
+//   to 1e-6 relative up to the estimator's first stop and 2e-6 past it at N = 50000 (less
+//   close over longer records with noise much narrower than the waveform: about 6e-5 at
+//   N = 100000), with the uniform kind and a random phase to 4e-7, with two random phases to
+//   3e-7 (those two measured). One term alone keeps its closed form exactly.
 //   A random phase is taken as uniform on the circle here. With no noise and no random
 //   phase the sample law is the record's own samples.
 // - ExpectedPdf: with neither noise nor random phases exactly the reading of the one record

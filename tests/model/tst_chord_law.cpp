@@ -1,5 +1,6 @@
 // The chords' law against every pair of cells summed directly: laws with gaps, a single cell,
-// neighbours, mass at the grid's ends, and leading and trailing empty cells.
+// neighbours, mass at the grid's ends, leading and trailing empty cells, and tails far below
+// the bulk, each to its own relative digits.
 #include "ChordLaw.h"
 
 #include <gtest/gtest.h>
@@ -57,22 +58,33 @@ TEST(ChordLaw, EveryPairOfCellsByDirectSum)
         wide[i] = i > 120 && i < 200 ? 0.0 : 1.0 + std::sin(0.37 * i) * std::sin(0.37 * i);
     }
     wide[7] = 40.0;
+    // Tails far below the bulk on both sides: each must keep its digits.
+    std::vector<double> steep(301);
+    for (std::size_t i = 0; i < steep.size(); ++i) {
+        const double z = (static_cast<double>(i) - 150.0) / 16.0;
+        steep[i] = std::exp(-0.5 * z * z);
+    }
+    std::vector<double> tiny = {1e-12, 1.0, 0.0, 1e-9, 0.0, 0.0, 2e-15};
+    std::vector<double> mirrored(tiny.rbegin(), tiny.rend());
     const Row rows[] = {
         {"one cell", {0.0, 0.0, 1.0, 0.0}},
         {"two neighbours", {0.25, 0.75}},
         {"two far apart", {0.0, 0.5, 0.0, 0.0, 0.0, 0.0, 0.0, 0.5, 0.0}},
         {"mass at both ends of the grid", normalized({3.0, 0.0, 1.0, 0.0, 0.0, 2.0, 0.5, 4.0})},
-        {"tiny tail beside a large mass", normalized({1e-12, 1.0, 0.0, 1e-9, 0.0, 0.0, 2e-15})},
+        {"tiny tail beside a large mass", normalized(tiny)},
+        {"the same mirrored", normalized(mirrored)},
         {"uneven, with a gap", normalized(wide)},
+        {"steep tails", normalized(steep)},
+        {"masses not normalized, far below 1", std::vector<double>(steep.size(), 1e-170)},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
-        const std::vector<double> expected = chordsByPairs(row.cells);
+        const std::vector<double> expected = chordsByPairs(normalized(row.cells));
         const std::vector<double> chords = ChordLawCells(row.cells);
         ASSERT_EQ(chords.size(), expected.size());
         double total = 0.0;
         for (std::size_t c = 0; c < chords.size(); ++c) {
-            EXPECT_NEAR(chords[c], expected[c], 1e-15 + 1e-12 * expected[c]) << c;
+            EXPECT_NEAR(chords[c], expected[c], 1e-11 * expected[c]) << c;
             total += chords[c];
         }
         EXPECT_NEAR(total, 1.0, 1e-13);

@@ -422,17 +422,17 @@ TEST(RoughLaw, SegmentNodesCoverTheSegmentOnce)
         SCOPED_TRACE(testing::Message()
                      << row.panels << (row.symmetric ? " symmetric " : " ") << row.grading);
         const double span = row.symmetric ? 0.5 : 1.0;
-        double moments[4] = {0.0, 0.0, 0.0, 0.0};
+        double moments[8] = {};
         for (const lawparts::TNode &node :
              lawparts::segmentNodes(row.panels, row.symmetric, row.grading)) {
             EXPECT_GT(node.Weight, 0.0);
             EXPECT_GT(node.T, 0.0);
             EXPECT_LT(node.T, span);
-            for (int k = 0; k < 4; ++k)
+            for (int k = 0; k < 8; ++k)
                 moments[k] += node.Weight * std::pow(node.T, k);
         }
-        for (int k = 0; k < 4; ++k)
-            EXPECT_NEAR(moments[k], std::pow(span, k + 1) / (k + 1), 1e-14) << k;
+        for (int k = 0; k < 8; ++k)
+            EXPECT_NEAR(moments[k], std::pow(span, k + 1) / (k + 1), 1e-13) << k;
     }
 }
 
@@ -516,6 +516,67 @@ TEST(RoughLaw, FixedHarmonicAndUniformKindExpectedReadingBySegments)
         const double reference = sum / (length - 1) / window;
         EXPECT_NEAR(theory.ExpectedPdf(level, window), reference, 1e-6 * reference) << level;
     }
+}
+
+// Past the estimator's first stop the record's segments are taken in pieces: each piece's law
+// against the mean of its own segments' chords.
+TEST(RoughLaw, FixedHarmonicAndUniformKindPiecesBySegments)
+{
+    TGenerators generators {};
+    generators[0] = noise(gkUniformNoise, 1.0);
+    generators[1] = harmonic(1.0, 10.0, 25.0);
+    for (TGenerator &g : generators)
+        g.SamplingPeriod = 0.005;
+    const int length = 50000;
+    const TBenchTheory theory = ComputeBenchTheory(generators, 1.0, length);
+    ASSERT_EQ(theory.SegmentPieces.size(), 3u);
+    std::vector<double> record(length);
+    for (int k = 0; k < length; ++k)
+        record[k] = std::cos(2.0 * Pi * 10.0 * 0.005 * k + 25.0 * Pi / 180.0);
+    const double lo = 0.65;
+    const double up = 0.75;
+    std::map<std::pair<long long, long long>, double> segments;
+    for (const TSegmentPiece &piece : theory.SegmentPieces) {
+        SCOPED_TRACE(piece.First);
+        double sum = 0.0;
+        for (int k = piece.First; k <= piece.Last; ++k) {
+            const std::pair<long long, long long> key
+                = {std::llround(record[k - 1] * 1e9), std::llround(record[k] * 1e9)};
+            auto it = segments.find(key);
+            if (it == segments.end()) {
+                const double in = uniformKindChordCdf(1.0, record[k - 1], record[k], up)
+                    - uniformKindChordCdf(1.0, record[k - 1], record[k], lo);
+                it = segments.emplace(key, in).first;
+            }
+            sum += it->second;
+        }
+        const double reference = sum / (piece.Last - piece.First + 1);
+        EXPECT_NEAR(piece.Law.ProbabilityIn(lo, up), reference, 2e-6 * reference);
+    }
+}
+
+// A 0 kHz harmonic's drawn value is the same at both ends of every segment: its variance stays
+// whole in the segment law while the noise's shrinks to 2/3.
+TEST(RoughLaw, ZeroKilohertzPhaseIsSharedAlongTheSegment)
+{
+    TGenerators generators {};
+    generators[0] = noise(gkUniformNoise, 1.0);
+    generators[1] = harmonic(1.0, 0.0, 0.0, true);
+    for (TGenerator &g : generators)
+        g.SamplingPeriod = 0.005;
+    const TBenchTheory theory = ComputeBenchTheory(generators, 1.0, 50000);
+    const TLawGrid &law = theory.SegmentLaw;
+    double mean = 0.0;
+    for (std::size_t i = 0; i < law.Cells().size(); ++i)
+        mean += law.Cells()[i] * (law.Origin() + i * law.Step());
+    double m2 = 0.0;
+    for (std::size_t i = 0; i < law.Cells().size(); ++i) {
+        const double d = law.Origin() + i * law.Step() - mean;
+        m2 += law.Cells()[i] * d * d;
+    }
+    const double noise = TheoreticalNoiseVariance(generators, 1.0);
+    const double sample = theory.Moments.Sd * theory.Moments.Sd;
+    EXPECT_NEAR(m2, sample - noise / 3.0, 1e-6 * sample);
 }
 
 // A fixed-phase harmonic is the record's own samples: the sample law is their mean of the
