@@ -335,6 +335,30 @@ TEST(RoughLaw, UniformKindExpectedReadingByItsChords)
     }
 }
 
+// The mean and the central moments of a law's cells, each at its centre.
+struct TCellMoments
+{
+    double Mean = 0.0;
+    double M2 = 0.0;
+    double M3 = 0.0;
+    double M4 = 0.0;
+};
+
+TCellMoments cellMoments(const TLawGrid &law)
+{
+    const std::vector<double> &cells = law.Cells();
+    TCellMoments m;
+    for (std::size_t i = 0; i < cells.size(); ++i)
+        m.Mean += cells[i] * (law.Origin() + i * law.Step());
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const double d = law.Origin() + i * law.Step() - m.Mean;
+        m.M2 += cells[i] * d * d;
+        m.M3 += cells[i] * d * d * d;
+        m.M4 += cells[i] * d * d * d * d;
+    }
+    return m;
+}
+
 // Noise alone: (1 - t)·X + t·X' with X, X' independent, so over t the segment law's central
 // moments are 2/3 of the sample's variance, 1/2 of its third moment, and 2/5·μ₄ + 1/5·σ⁴,
 // the sample's moments taken in closed form. The cells' moments carry Sheppard's corrections.
@@ -364,19 +388,7 @@ TEST(RoughLaw, NoiseAloneSegmentMomentsFromTheSample)
             g.SamplingPeriod = 0.005;
         const TBenchTheory theory = ComputeBenchTheory(generators, row.gain, 50000);
         const TLawGrid &law = theory.SegmentLaw;
-        const std::vector<double> &cells = law.Cells();
-        double mean = 0.0;
-        for (std::size_t i = 0; i < cells.size(); ++i)
-            mean += cells[i] * (law.Origin() + i * law.Step());
-        double m2 = 0.0;
-        double m3 = 0.0;
-        double m4 = 0.0;
-        for (std::size_t i = 0; i < cells.size(); ++i) {
-            const double d = law.Origin() + i * law.Step() - mean;
-            m2 += cells[i] * d * d;
-            m3 += cells[i] * d * d * d;
-            m4 += cells[i] * d * d * d * d;
-        }
+        auto [mean, m2, m3, m4] = cellMoments(law);
         const double h2 = law.Step() * law.Step();
         m4 -= 0.5 * h2 * (m2 - h2 / 12.0) + 7.0 / 240.0 * h2 * h2;
         m2 -= h2 / 12.0;
@@ -565,15 +577,7 @@ TEST(RoughLaw, ZeroKilohertzPhaseIsSharedAlongTheSegment)
     for (TGenerator &g : generators)
         g.SamplingPeriod = 0.005;
     const TBenchTheory theory = ComputeBenchTheory(generators, 1.0, 50000);
-    const TLawGrid &law = theory.SegmentLaw;
-    double mean = 0.0;
-    for (std::size_t i = 0; i < law.Cells().size(); ++i)
-        mean += law.Cells()[i] * (law.Origin() + i * law.Step());
-    double m2 = 0.0;
-    for (std::size_t i = 0; i < law.Cells().size(); ++i) {
-        const double d = law.Origin() + i * law.Step() - mean;
-        m2 += law.Cells()[i] * d * d;
-    }
+    const double m2 = cellMoments(theory.SegmentLaw).M2;
     const double noise = TheoreticalNoiseVariance(generators, 1.0);
     const double sample = theory.Moments.Sd * theory.Moments.Sd;
     EXPECT_NEAR(m2, sample - noise / 3.0, 1e-6 * sample);
