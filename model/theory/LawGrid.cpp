@@ -74,13 +74,22 @@ TLawGrid TLawGrid::WithDensity(double origin, double step, std::vector<double> c
 }
 
 TLawGrid TLawGrid::WithPoints(double origin, double step, std::vector<double> cells,
-                              std::vector<double> at, std::vector<double> weights)
+                              std::vector<double> at, std::vector<double> weights, double centre,
+                              std::vector<TLawShape> densityShapes)
 {
-    TLawGrid law(origin, step, std::move(cells));
+    TLawGrid law(origin, step, std::move(cells), centre, std::move(densityShapes));
     law.m_points = std::move(at);
     law.m_pointsBelow.assign(law.m_points.size() + 1, 0.0);
     for (std::size_t i = 0; i < weights.size(); ++i)
         law.m_pointsBelow[i + 1] = law.m_pointsBelow[i] + weights[i];
+    return law;
+}
+
+TLawGrid TLawGrid::WithChords(double origin, double step, std::vector<double> cells,
+                              TChordMixture chords)
+{
+    TLawGrid law(origin, step, std::move(cells));
+    law.m_chords = std::move(chords);
     return law;
 }
 
@@ -205,12 +214,14 @@ double TLawGrid::Cdf(double x) const
         return 0.0;
     if (m_step <= 0.0)
         return x >= m_origin ? 1.0 : 0.0;
-    if (!m_shapes.empty())
-        return exactCdf(x);
     if (!m_points.empty()) {
         const auto above = std::upper_bound(m_points.begin(), m_points.end(), x);
         return std::min(1.0, m_pointsBelow[above - m_points.begin()]);
     }
+    if (!m_shapes.empty())
+        return exactCdf(x);
+    if (!m_chords.Empty())
+        return m_chords.Cdf(x);
     const double e = (x - m_origin) / m_step + 0.5;
     const double n = static_cast<double>(m_cells.size());
     if (!(e > 0.0))
@@ -230,6 +241,8 @@ double TLawGrid::CdfBelow(double x) const
         return 0.0;
     if (m_step <= 0.0)
         return x > m_origin ? 1.0 : 0.0;
+    if (!m_chords.Empty())
+        return m_chords.CdfBelow(x);
     if (!m_points.empty()) {
         const auto below = std::lower_bound(m_points.begin(), m_points.end(), x);
         return std::min(1.0, m_pointsBelow[below - m_points.begin()]);
@@ -243,16 +256,18 @@ double TLawGrid::UpperTail(double x) const
         return 0.0;
     if (m_step <= 0.0)
         return x >= m_origin ? 0.0 : 1.0;
+    if (!m_points.empty()) {
+        const auto above = std::upper_bound(m_points.begin(), m_points.end(), x);
+        return std::max(0.0, m_pointsBelow.back() - m_pointsBelow[above - m_points.begin()]);
+    }
     if (!m_shapes.empty()) {
         double sum = 0.0;
         for (const TLawShape &shape : m_shapes)
             sum += shape.Weight * shapeUpperTail(shape, x - m_centre);
         return std::clamp(sum, 0.0, 1.0);
     }
-    if (!m_points.empty()) {
-        const auto above = std::upper_bound(m_points.begin(), m_points.end(), x);
-        return std::max(0.0, m_pointsBelow.back() - m_pointsBelow[above - m_points.begin()]);
-    }
+    if (!m_chords.Empty())
+        return m_chords.UpperTail(x);
     const double e = (x - m_origin) / m_step + 0.5;
     const double n = static_cast<double>(m_cells.size());
     if (!(e > 0.0))
@@ -272,8 +287,12 @@ double TLawGrid::ProbabilityIn(double lo, double up) const
         return 0.0;
     if (m_step <= 0.0)
         return !m_cells.empty() && lo <= m_origin && m_origin <= up ? 1.0 : 0.0;
-    if (!m_points.empty())
+    if (!m_points.empty() || !m_chords.Empty()) {
+        // P(X ≥ lo) - P(X > up), from the upper tail when it is the nearer.
+        if (!m_chords.Empty() && Cdf(0.5 * (lo + up)) > 0.5)
+            return std::max(0.0, UpperTail(lo) + (Cdf(lo) - CdfBelow(lo)) - UpperTail(up));
         return std::max(0.0, Cdf(up) - CdfBelow(lo));
+    }
     // Of the two differences the one from the nearer tail keeps more digits.
     const double centre = 0.5 * (lo + up);
     if (Cdf(centre) > 0.5)
@@ -287,6 +306,8 @@ double TLawGrid::Density(double x) const
         return 0.0;
     if (!m_shapes.empty())
         return exactDensity(x);
+    if (!m_chords.Empty())
+        return m_chords.Density(x);
     const double e = (x - m_origin) / m_step + 0.5;
     const double n = static_cast<double>(m_cells.size());
     if (!(e > 0.0) || e >= n)

@@ -5,6 +5,8 @@
 // sums. A law of weighted points (a record without noise) keeps them, so its steps are exact.
 #pragma once
 
+#include "ChordMixture.h"
+
 #include <vector>
 
 // A law known in closed form, centred on the law's centre: what a bench of one term is, and
@@ -36,9 +38,16 @@ public:
     static TLawGrid WithDensity(double origin, double step, std::vector<double> cells,
                                 std::vector<double> density);
     // The same cells for a law of points at (sorted) with the given weights (summing to 1):
-    // Cdf, UpperTail and ProbabilityIn then count the points, Density follows the cells.
+    // Cdf, UpperTail and ProbabilityIn then count the points, Density follows the cells, or
+    // the shapes about centre when given: the smooth law whose steps the points are.
     static TLawGrid WithPoints(double origin, double step, std::vector<double> cells,
-                               std::vector<double> at, std::vector<double> weights);
+                               std::vector<double> at, std::vector<double> weights,
+                               double centre = 0.0, std::vector<TLawShape> densityShapes = {});
+
+    // The same cells for a mixture of chords and points: Cdf, UpperTail, ProbabilityIn and
+    // Density then follow the mixture exactly.
+    static TLawGrid WithChords(double origin, double step, std::vector<double> cells,
+                               TChordMixture chords);
 
     double Origin() const { return m_origin; }
     double Step() const { return m_step; }
@@ -70,6 +79,7 @@ private:
     std::vector<double> m_density; // at the cells' centres, when known
     std::vector<double> m_points; // sorted, for a law of points
     std::vector<double> m_pointsBelow; // m_pointsBelow[i]: the weight of points 0 … i-1
+    TChordMixture m_chords; // when not empty
 
     // With the densities: on cell Cell, the quartic through the five nearest centres in
     // S = (x - centre)/step, corrected by a constant to hold the cell's mass.

@@ -1105,7 +1105,8 @@ TEST(TheoryLaw, ClosedFormLawsAgreeWithThemselvesInBothTails)
     const std::vector<TBenchRow> rows = {
         {"uniform kind", {noise(gkUniformNoise, 1.0)}},
         {"uniform kind with gain", {noise(gkUniformNoise, 2.0)}, 1.5},
-        {"random-phase harmonic", {harmonic(1.0, 1.0, 0.0, true)}},
+        // Its phases leave thousands of fractions of a degree: the arcsine law stands in.
+        {"random-phase harmonic", {harmonic(1.0, 1.234, 0.0, true)}},
     };
     for (const TBenchRow &row : rows) {
         SCOPED_TRACE(row.name);
@@ -1362,15 +1363,27 @@ TEST(TheoryPdf, FollowsTheEstimatorsStopThroughEveryCheckpoint)
     EXPECT_EQ(laterStops, 5);
 }
 
-TEST(TheoryHarmonic, RandomPhaseIsTheArcsineLaw)
+// With the phases filling the degree with thousands of fractions the law is the arcsine; at
+// 1 kHz sampled every 0.005 ms they step by 1,8° and leave five, so the values are the cosines
+// of 1800 phases: a staircase about the arcsine, each step under one value's weight.
+TEST(TheoryHarmonic, RandomPhaseIsTheArcsineLawOrItsDrawnSteps)
 {
     TGenerators generators {};
-    generators[2] = harmonic(1.0, 1.0, 0.0, true);
+    generators[2] = harmonic(1.0, 1.234, 0.0, true);
     const TLawGrid law = ComputeSampleLaw(generators, 1.0);
     for (const double x : {-1.2, -0.999, -0.9, -0.5, -0.123, 0.0, 0.3, 0.77, 0.999, 1.0, 3.0}) {
         SCOPED_TRACE(x);
         EXPECT_NEAR(law.Cdf(x), arcsineCdf(x, 1.0), 1e-9);
     }
+    generators[2] = harmonic(1.0, 1.0, 0.0, true);
+    const TLawGrid drawn = ComputeSampleLaw(generators, 1.0);
+    double farthest = 0.0;
+    for (int i = -999; i <= 999; ++i) {
+        const double x = i / 999.5;
+        farthest = std::max(farthest, std::fabs(drawn.Cdf(x) - arcsineCdf(x, 1.0)));
+    }
+    EXPECT_GT(farthest, 1e-4);
+    EXPECT_LT(farthest, 1.0 / 900.0);
 }
 
 TEST(TheoryHarmonic, RandomPhaseChordsAgainstDirectIntegration)
@@ -1380,10 +1393,11 @@ TEST(TheoryHarmonic, RandomPhaseChordsAgainstDirectIntegration)
         const char *name;
         double frequency, period;
     };
-    // Each chord between two samples is a harmonic of amplitude r(t)·A, with its phase uniform.
+    // Each chord between two samples is a harmonic of amplitude r(t)·A, with its phase uniform
+    // as the phases fill the degree with thousands of fractions.
     const Row rows[] = {
-        {"1 kHz at 0.005 ms", 1.0, 0.005},
-        {"10 kHz at 0.01 ms", 10.0, 0.01},
+        {"1,234 kHz at 0.005 ms", 1.234, 0.005},
+        {"9,87 kHz at 0.0093 ms", 9.87, 0.0093},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);

@@ -1,0 +1,159 @@
+// A harmonic alone with its phase drawn in whole degrees: its laws against the definitions,
+// summed over the 360 residues of the draw (with their own probabilities) and over every
+// sample of the record, as the bench computes them, with no structure of the phases assumed.
+#include "ChordMixture.h"
+#include "GeneratorBuilders.h"
+#include "TheoryComponents.h"
+#include "Theory.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+struct TDrawnBench
+{
+    double Amplitude;
+    double Frequency; // kHz
+    double SamplingPeriod; // ms
+    int Length;
+    double Gain;
+};
+
+double phaseStep(const TDrawnBench &b)
+{
+    return 6.283185307179586 * b.Frequency * b.SamplingPeriod;
+}
+
+// Every value the run can give, sample k of residue r, with the residue's probability.
+template<typename Visit> void everyRun(const TDrawnBench &b, Visit visit)
+{
+    for (int r = 0; r < 360; ++r) {
+        const double start = RandomPhaseRadians(r);
+        std::vector<double> values(b.Length);
+        for (int k = 0; k < b.Length; ++k)
+            values[k] = b.Gain * b.Amplitude * std::cos(phaseStep(b) * k + start);
+        visit(values, RandomPhaseProbability(r));
+    }
+}
+
+// The share of segment a → b inside [lo, up].
+double shareInside(double a, double b, double lo, double up)
+{
+    const double low = std::min(a, b);
+    const double high = std::max(a, b);
+    if (high == low)
+        return lo <= a && a <= up ? 1.0 : 0.0;
+    return std::max(0.0, std::min(high, up) - std::max(low, lo)) / (high - low);
+}
+
+TBenchTheory theoryOf(const TDrawnBench &b)
+{
+    std::array<TGenerator, 10> g {};
+    for (TGenerator &x : g)
+        x.SamplingPeriod = b.SamplingPeriod;
+    g[3] = harmonic(b.Amplitude, b.Frequency, 0.0, true);
+    g[3].SamplingPeriod = b.SamplingPeriod;
+    return ComputeBenchTheory(g, b.Gain, b.Length);
+}
+
+// Steps of 9°, 1,8°, 0,72° and 0,18°: the phases take 1, 5, 25 and 50 fractions of a degree;
+// the last reaches past the estimator's first stop.
+const TDrawnBench DrawnBenches[] = {
+    {1.0, 2.5, 0.01, 10000, 1.0},
+    {1.0, 1.0, 0.005, 10000, 1.0},
+    {2.0, 4.0, 0.0005, 20000, 2.5},
+    {0.7, 0.5, 0.001, 60000, 1.0},
+};
+
+TEST(DrawnPhase, ExpectedReadingBySummingEveryRunAndSegment)
+{
+    // Windows narrower than the values' spacing, at the peaks, and across the centre.
+    const std::array<std::pair<double, double>, 6> windows
+        = {{{0.3, 0.001}, {0.7, 0.0007}, {0.0, 0.1}, {0.95, 0.02}, {-0.999, 0.001}, {1.0, 0.01}}};
+    for (const TDrawnBench &b : DrawnBenches) {
+        const double peak = b.Gain * b.Amplitude;
+        std::array<double, windows.size()> want {};
+        everyRun(b, [&](const std::vector<double> &x, double probability) {
+            for (std::size_t w = 0; w < windows.size(); ++w) {
+                const double level = windows[w].first * peak;
+                const double half = 0.5 * windows[w].second * peak;
+                double share = 0.0;
+                for (int k = 1; k < b.Length; ++k)
+                    share += shareInside(x[k - 1], x[k], level - half, level + half);
+                want[w] += probability * share / (b.Length - 1) / (2.0 * half);
+            }
+        });
+        const TBenchTheory theory = theoryOf(b);
+        for (std::size_t w = 0; w < windows.size(); ++w) {
+            const double level = windows[w].first * peak;
+            EXPECT_NEAR(theory.ExpectedPdf(level, windows[w].second * peak), want[w],
+                        1e-11 * want[w] + 1e-13)
+                << b.Frequency << " kHz, " << b.SamplingPeriod << " ms, level " << level;
+        }
+    }
+}
+
+TEST(DrawnPhase, SampleLawCountsEveryValue)
+{
+    // Levels off the values themselves, where a rounding of the phase could move a step.
+    const std::array<double, 6> shares = {-0.9991, -0.50013, 0.00017, 0.3337, 0.8663, 0.99991};
+    for (const TDrawnBench &b : DrawnBenches) {
+        const double peak = b.Gain * b.Amplitude;
+        std::array<double, shares.size()> below {};
+        everyRun(b, [&](const std::vector<double> &x, double probability) {
+            for (std::size_t i = 0; i < shares.size(); ++i) {
+                const double count = static_cast<double>(std::count_if(
+                    x.begin(), x.end(), [&](double v) { return v <= shares[i] * peak; }));
+                below[i] += probability * count / b.Length;
+            }
+        });
+        const TBenchTheory theory = theoryOf(b);
+        for (std::size_t i = 0; i < shares.size(); ++i) {
+            const double x = shares[i] * peak;
+            EXPECT_NEAR(theory.SampleLaw.Cdf(x), below[i], 1e-12)
+                << b.Frequency << " kHz, " << b.SamplingPeriod << " ms, x " << x;
+            EXPECT_NEAR(theory.SampleLaw.UpperTail(x), 1.0 - below[i], 1e-12);
+        }
+    }
+}
+
+TEST(DrawnPhase, ChordMixtureByDirectSum)
+{
+    // Long and short chords, a chord of no length (a point), rising and falling.
+    const std::vector<TChordMixture::TChord> chords = {{-1.0, 1.0, 0.25},
+                                                      {0.5, 0.5000001, 0.125},
+                                                      {0.3, -0.2, 0.25},
+                                                      {0.75, 0.75, 0.125},
+                                                      {2.0, 0.9, 0.25}};
+    const TChordMixture mixture(chords);
+    for (double x = -1.25; x <= 2.25; x += 0.0625 / 3.0) {
+        double below = 0.0;
+        double under = 0.0;
+        double density = 0.0;
+        for (const TChordMixture::TChord &c : chords) {
+            const double a = std::min(c.From, c.To);
+            const double b = std::max(c.From, c.To);
+            if (a == b) {
+                below += x >= a ? c.Weight : 0.0;
+                under += x > a ? c.Weight : 0.0;
+                continue;
+            }
+            const double share = std::clamp((x - a) / (b - a), 0.0, 1.0);
+            below += c.Weight * share;
+            under += c.Weight * share;
+            density += a <= x && x < b ? c.Weight / (b - a) : 0.0;
+        }
+        EXPECT_NEAR(mixture.Cdf(x), below, 1e-12) << x;
+        EXPECT_NEAR(mixture.CdfBelow(x), under, 1e-12) << x;
+        EXPECT_NEAR(mixture.UpperTail(x), 1.0 - below, 1e-12) << x;
+        EXPECT_NEAR(mixture.Density(x), density, 1e-8 * density) << x;
+    }
+    EXPECT_DOUBLE_EQ(mixture.Cdf(0.75) - mixture.CdfBelow(0.75), 0.125);
+}
+
+} // namespace
