@@ -1,10 +1,12 @@
 #include "LawParts.h"
 
+#include "DrawnPhaseLaw.h"
 #include "NoiseLaws.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 namespace lawparts {
 
@@ -49,6 +51,75 @@ TLawInputs lawInputs(const TBenchTerms &terms, const std::vector<double> &record
         in.RecordHigh = *hi;
     }
     return in;
+}
+
+namespace {
+
+// The drawn phases' chords, over all pieces, that a mixed bench takes at most; beyond, the
+// uniform law on the circle stands in for them.
+constexpr std::size_t MostDrawnChords = 1 << 19;
+
+} // namespace
+
+bool takeDrawnHarmonic(TLawInputs &in, int length, TBenchTerms &rest, TDrawnWaveform &drawn)
+{
+    const TBenchTerms &terms = *in.Terms;
+    if (in.Waveform || terms.Random.size() + terms.Noises.size() < 2)
+        return false;
+    const TRandomHarmonic *stepping = nullptr;
+    for (const TRandomHarmonic &h : terms.Random) {
+        if (h.PhaseStep == 0.0)
+            continue;
+        if (stepping)
+            return false;
+        stepping = &h;
+    }
+    if (!stepping)
+        return false;
+    TLawInputs taken = in;
+    taken.Waveform = true;
+    const std::vector<TPieceRange> pieces = pieceRanges(taken, length);
+    const std::size_t most = MostDrawnChords / 360 / pieces.size();
+    const int samples = static_cast<int>(in.Record->size());
+    const std::optional<TDrawnPhases> sample = DrawnPhases(stepping->PhaseStep, 0, samples - 1, most);
+    if (!sample)
+        return false;
+    const double a = stepping->Amplitude;
+    const auto phase = [](double fraction, int degree) { return (degree + fraction) * Pi / 180.0; };
+    TDrawnWaveform result;
+    for (std::size_t g = 0; g < sample->Fractions.size(); ++g) {
+        for (int d = 0; d < 360; ++d) {
+            result.Sample.emplace_back(in.Constant + a * std::cos(phase(sample->Fractions[g], d)),
+                                       sample->Weights[g][d]);
+        }
+    }
+    for (const TPieceRange &range : pieces) {
+        // Segment k runs from sample k - 1 to sample k.
+        const std::optional<TDrawnPhases> piece
+            = DrawnPhases(stepping->PhaseStep, range.First - 1, range.Last - 1, most);
+        if (!piece)
+            return false;
+        std::vector<TChordMixture::TChord> chords;
+        for (std::size_t g = 0; g < piece->Fractions.size(); ++g) {
+            for (int d = 0; d < 360; ++d) {
+                const double psi = phase(piece->Fractions[g], d);
+                chords.push_back({in.Constant + a * std::cos(psi),
+                                  in.Constant + a * std::cos(psi + stepping->PhaseStep),
+                                  piece->Weights[g][d]});
+            }
+        }
+        result.Pieces.push_back(std::move(chords));
+    }
+    rest = terms;
+    rest.Random.erase(rest.Random.begin() + (stepping - terms.Random.data()));
+    drawn = std::move(result);
+    taken.Terms = &rest;
+    taken.Drawn = &drawn;
+    taken.RandomAmplitudes -= std::fabs(a);
+    taken.RecordLow = in.Constant - std::fabs(a);
+    taken.RecordHigh = in.Constant + std::fabs(a);
+    in = taken;
+    return true;
 }
 
 std::vector<TPieceRange> pieceRanges(const TLawInputs &in, int length)

@@ -3,9 +3,12 @@
 // quadrature nodes along a segment, and the sums of cells over those nodes.
 #pragma once
 
+#include "ChordMixture.h"
 #include "TheoryComponents.h"
 
 #include <cstddef>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace lawparts {
@@ -33,10 +36,21 @@ struct TPieceRange
     int Last = 0;
 };
 
+// A waveform given as weighted values and chords rather than as the record's own samples: a
+// random-phase harmonic's drawn phases (its 360 degrees at each fraction of a degree its steps
+// leave), with the sample's index shared by nothing else.
+struct TDrawnWaveform
+{
+    std::vector<std::pair<double, double>> Sample; // value, probability
+    std::vector<std::vector<TChordMixture::TChord>> Pieces; // per piece of pieceRanges
+};
+
 struct TLawInputs
 {
     const TBenchTerms *Terms = nullptr;
     const std::vector<double> *Record = nullptr;
+    // When set, the waveform is this instead of the record's samples.
+    const TDrawnWaveform *Drawn = nullptr;
     bool Waveform = false;
     double Constant = 0.0; // the record's one value when it has no waveform
     double GaussSd = 0.0;
@@ -47,6 +61,43 @@ struct TLawInputs
 };
 
 TLawInputs lawInputs(const TBenchTerms &terms, const std::vector<double> &record);
+
+// The bench's one random-phase harmonic that steps, taken out of the terms (into rest) and
+// made the waveform of its drawn phases (into drawn), when nothing else changes from sample to
+// sample, something else is on the bench, and the phases leave few enough fractions of a
+// degree. Returns whether it did; in then reads rest and drawn.
+bool takeDrawnHarmonic(TLawInputs &in, int length, TBenchTerms &rest, TDrawnWaveform &drawn);
+
+// The waveform's values at a sample, add(value, probability).
+template<typename Add> void visitSampleValues(const TLawInputs &in, Add add)
+{
+    if (in.Drawn) {
+        for (const auto &[at, weight] : in.Drawn->Sample)
+            add(at, weight);
+        return;
+    }
+    const std::vector<double> &record = *in.Record;
+    const double w = 1.0 / static_cast<double>(record.size());
+    for (const double x : record)
+        add(x, w);
+}
+
+// The waveform's chords of piece p (segments range.First … range.Last) at t, each as
+// add(value, weight times its probability within the piece).
+template<typename Add>
+void visitChordValues(const TLawInputs &in, std::size_t p, const TPieceRange &range, double t,
+                      double weight, Add add)
+{
+    if (in.Drawn) {
+        for (const TChordMixture::TChord &c : in.Drawn->Pieces[p])
+            add((1.0 - t) * c.From + t * c.To, weight * c.Weight);
+        return;
+    }
+    const std::vector<double> &record = *in.Record;
+    const double w = weight / (range.Last - range.First + 1);
+    for (int k = range.First; k <= range.Last; ++k)
+        add((1.0 - t) * record[k - 1] + t * record[k], w);
+}
 
 // The pieces of segments 1 … N-1: when the record changes along them and reaches past the
 // first stop, segments 1 … 40000, then 5000 at a time between the estimator's checkpoints,

@@ -212,22 +212,16 @@ std::vector<std::vector<double>> roughNode(const TLawInputs &in, const TGrid &gr
         }
     }
     std::vector<std::vector<double>> result;
-    for (const TPieceRange &range : pieces) {
+    for (std::size_t p = 0; p < pieces.size(); ++p) {
         std::vector<std::complex<double>> piece(product);
         int power = sincPower;
         int shaped = shapedTerms;
         if (in.Waveform) {
-            const std::vector<double> &record = *in.Record;
             fillPoints(fft.Samples(), grid, [&](auto add) {
-                if (node.Sample) {
-                    const double w = 1.0 / static_cast<double>(record.size());
-                    for (const double x : record)
-                        add(x, w);
-                } else {
-                    const double w = 1.0 / (range.Last - range.First + 1);
-                    for (int k = range.First; k <= range.Last; ++k)
-                        add((1.0 - t) * record[k - 1] + t * record[k], w);
-                }
+                if (node.Sample)
+                    visitSampleValues(in, add);
+                else
+                    visitChordValues(in, p, pieces[p], t, 1.0, add);
             });
             fft.Forward();
             const std::complex<double> *spectrum = fft.Spectrum();
@@ -293,6 +287,11 @@ constexpr double WaveformBudget = 1 << 23;
 constexpr int WaveformFewestPanels = 48;
 constexpr int WaveformMostPanels = 384;
 constexpr double RecordAloneBudget = 1 << 20;
+// A harmonic's drawn phases are a few hundred chords, each crossing much of the waveform's
+// range within a segment where a record's move little: twice the panels a fast record takes,
+// within 2^26 cells × panels × pieces.
+constexpr double DrawnBudget = 1 << 26;
+constexpr int DrawnMostPanels = 1024;
 
 bool recordAlone(const TLawInputs &in)
 {
@@ -324,6 +323,10 @@ int segmentPanels(const TLawInputs &in, const TGrid &grid, std::size_t pieces)
         return recordPanels;
     if (!in.Waveform)
         return std::clamp(CellPanelBudget / grid.Cells, RoughPanels, RoughestPanels);
+    if (in.Drawn) {
+        return std::max(recordPanels, std::clamp(static_cast<int>(DrawnBudget / pieces / grid.Cells),
+                                                 RoughPanels, DrawnMostPanels));
+    }
     return std::max(recordPanels,
                     std::clamp(static_cast<int>(WaveformBudget / pieces / grid.Cells), RoughPanels,
                                WaveformMostPanels));

@@ -287,10 +287,8 @@ void smoothNode(const TLawInputs &in, const TSmoothPlan &plan, const TPanel &pan
     const int n = work.Fft.SpectrumLength();
     termsProduct(in, plan, panel.NodeT[q], false, work);
     const std::vector<std::complex<double>> product = work.Product;
-    const std::vector<double> &record = *in.Record;
     for (std::size_t p = 0; p < plan.Pieces.size(); ++p) {
         const TPieceRange range = plan.Pieces[p];
-        const double share = 1.0 / (range.Last - range.First + 1);
         pointsTransform(
             work, plan,
             [&](TSpreader &spreader) {
@@ -301,11 +299,9 @@ void smoothNode(const TLawInputs &in, const TSmoothPlan &plan, const TPanel &pan
                 const std::size_t first = panel.Identity ? q : 0;
                 const std::size_t last = panel.Identity ? q + 1 : panel.SubT.size();
                 for (std::size_t s = first; s < last; ++s) {
-                    const double t = panel.SubT[s];
-                    const double w
-                        = share * panel.SubW[s] * (panel.Identity ? 1.0 : panel.Basis[q][s]);
-                    for (int k = range.First; k <= range.Last; ++k)
-                        spreader.Add((1.0 - t) * record[k - 1] + t * record[k], w);
+                    const double w = panel.SubW[s] * (panel.Identity ? 1.0 : panel.Basis[q][s]);
+                    visitChordValues(in, p, range, panel.SubT[s], w,
+                                     [&](double x, double weight) { spreader.Add(x, weight); });
                 }
             },
             work.Piece);
@@ -416,7 +412,6 @@ TBenchLaws smoothBenchLaws(const TLawInputs &in, int length)
         TSmoothWork work(plan.Grid.Cells);
         termsProduct(in, plan, 0.0, true, work);
         const std::vector<std::complex<double>> product = work.Product;
-        const std::vector<double> &record = *in.Record;
         pointsTransform(
             work, plan,
             [&](TSpreader &spreader) {
@@ -424,9 +419,7 @@ TBenchLaws smoothBenchLaws(const TLawInputs &in, int length)
                     spreader.Add(in.Constant, 1.0);
                     return;
                 }
-                const double w = 1.0 / static_cast<double>(record.size());
-                for (const double x : record)
-                    spreader.Add(x, w);
+                visitSampleValues(in, [&](double x, double weight) { spreader.Add(x, weight); });
             },
             work.Piece);
         for (int k = 0; k < spectrumLength; ++k)
@@ -439,7 +432,15 @@ TBenchLaws smoothBenchLaws(const TLawInputs &in, int length)
     // cell masses (ComputeBenchLaws).
     plan.Pieces = pieceRanges(in, length);
     double jump = 0.0;
-    if (in.Waveform) {
+    double chords = std::max(1, length);
+    if (in.Drawn) {
+        chords = 0.0;
+        for (const std::vector<TChordMixture::TChord> &piece : in.Drawn->Pieces) {
+            for (const TChordMixture::TChord &c : piece)
+                jump = std::max(jump, std::fabs(c.To - c.From));
+            chords += static_cast<double>(piece.size());
+        }
+    } else if (in.Waveform) {
         const std::vector<double> &record = *in.Record;
         for (std::size_t k = 1; k < record.size(); ++k)
             jump = std::max(jump, std::fabs(record[k] - record[k - 1]));
@@ -448,7 +449,7 @@ TBenchLaws smoothBenchLaws(const TLawInputs &in, int length)
     // so 8 points on [0, 1/2] or on each half of [0, 1] are exact to about 1e-10.
     const int panelCount = in.Waveform ? 2 : 1;
     const double span = in.Waveform ? 1.0 : 0.5;
-    const double points = static_cast<double>(std::max(1, length)) * panelCount * 8.0;
+    const double points = chords * panelCount * 8.0;
     const int subPanels = static_cast<int>(
         std::clamp(std::ceil(2.0 * jump * span / panelCount / narrowest / 8.0), 1.0,
                    std::max(1.0, std::floor(ChordPointBudget / (points * 8.0 * 8.0)))));
@@ -467,12 +468,15 @@ TBenchLaws smoothBenchLaws(const TLawInputs &in, int length)
 
 TBenchLaws ComputeBenchLaws(const TBenchTerms &terms, const std::vector<double> &record)
 {
-    const TLawInputs in = lawInputs(terms, record);
+    TLawInputs in = lawInputs(terms, record);
     const int length = static_cast<int>(record.size());
+    TBenchTerms rest;
+    TDrawnWaveform drawn;
+    takeDrawnHarmonic(in, length, rest, drawn);
     // Cells wider than half the Gaussian-kind part's deviation cannot hold its smoothing, nor
     // can 2048 quadrature panels per unit follow a uniform kind much wider than it.
     double widestUniform = 0.0;
-    for (const TNoiseTerm &n : terms.Noises) {
+    for (const TNoiseTerm &n : in.Terms->Noises) {
         if (n.Kind == gkUniformNoise)
             widestUniform = std::max(widestUniform, std::fabs(n.Sigma));
     }

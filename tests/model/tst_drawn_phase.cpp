@@ -3,14 +3,19 @@
 // sample of the record, as the bench computes them, with no structure of the phases assumed.
 #include "ChordMixture.h"
 #include "GeneratorBuilders.h"
+#include "NoiseLaws.h"
 #include "TheoryComponents.h"
 #include "Theory.h"
+
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
+#include <map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -154,6 +159,54 @@ TEST(DrawnPhase, ChordMixtureByDirectSum)
         EXPECT_NEAR(mixture.Density(x), density, 1e-8 * density) << x;
     }
     EXPECT_DOUBLE_EQ(mixture.Cdf(0.75) - mixture.CdfBelow(0.75), 0.125);
+}
+
+// With noise the drawn phases' values are spread by it: the sample's law is the mean of the
+// noise's distribution function about every value of every run. A narrow uniform kind keeps
+// the values' steps (the rough laws), a Gaussian kind smooths them (the smooth laws).
+TEST(DrawnPhase, SampleLawWithNoiseOverEveryValue)
+{
+    struct TRow
+    {
+        const char *name;
+        TGenerator noise;
+        std::function<double(double)> noiseCdf;
+        // The rough laws' cells meet a kink at every value's distance from the uniform kind's
+        // ends, densest near the peaks.
+        double tolerance;
+    };
+    const TRow rows[] = {
+        {"uniform kind of 0,05 mV", noise(gkUniformNoise, 0.05),
+         [](double x) { return UniformKindCdf(x / 0.05); }, 1e-7},
+        {"Gaussian kind of 0,006 mV", noise(gkGaussNoise, 0.006),
+         [](double x) { return CentredUniformSumCdf(x * 1.66 / 0.006); }, 1e-11},
+    };
+    const TDrawnBench b {1.0, 10.0, 0.01, 2000, 1.0};
+    for (const TRow &row : rows) {
+        SCOPED_TRACE(row.name);
+        std::array<TGenerator, 10> g {};
+        g[0] = harmonic(b.Amplitude, b.Frequency, 0.0, true);
+        g[1] = row.noise;
+        for (TGenerator &x : g)
+            x.SamplingPeriod = b.SamplingPeriod;
+        const TLawGrid law = ComputeBenchTheory(g, 1.0, b.Length).SampleLaw;
+        // The values repeat every 10 samples: each distinct one is taken once, with its weight.
+        std::map<long long, std::pair<double, double>> values;
+        everyRun(b, [&](const std::vector<double> &x, double probability) {
+            for (const double v : x) {
+                auto &entry = values[std::llround(v * 1e12)];
+                entry.first = v;
+                entry.second += probability / b.Length;
+            }
+        });
+        for (const double level : {-1.03, -0.70001, -0.1234, 0.0, 0.33333, 0.8, 0.99, 1.02}) {
+            double below = 0.0;
+            for (const auto &[key, value] : values)
+                below += value.second * row.noiseCdf(level - value.first);
+            EXPECT_NEAR(law.Cdf(level), below, row.tolerance)
+                << level;
+        }
+    }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "LawParts.h"
 #include "NoiseLaws.h"
 #include "Theory.h"
+#include "TheoryComponents.h"
 
 #include <boost/math/quadrature/gauss_kronrod.hpp>
 #include <gtest/gtest.h>
@@ -170,8 +171,10 @@ const std::vector<TRoughRow> &roughRows()
          {-1.6, -0.4, 0.4, 1.6},
          2e-9,
          1e-7},
+        // Its phases leave thousands of fractions of a degree, so their law is the uniform one
+        // on the circle (the drawn degrees at few fractions are checked on their own).
         {"uniform kind and a random phase",
-         {noise(gkUniformNoise, 1.0), harmonic(1.0, 1.0, 0.0, true)},
+         {noise(gkUniformNoise, 1.0), harmonic(1.0, 1.234, 0.0, true)},
          1.0,
          {{true, 1.0}, {false, 1.0}},
          {},
@@ -526,6 +529,43 @@ TEST(RoughLaw, FixedHarmonicAndUniformKindExpectedReadingBySegments)
             sum += it->second;
         }
         const double reference = sum / (length - 1) / window;
+        EXPECT_NEAR(theory.ExpectedPdf(level, window), reference, 1e-6 * reference) << level;
+    }
+}
+
+// A 10 kHz harmonic sampled every 0,01 ms steps by 36°: its chords join the cosines of whole
+// degrees. With a narrow uniform kind the expected reading is the mean over every run and
+// segment of the segment's share in the window, each distinct chord integrated once.
+TEST(RoughLaw, DrawnPhaseAndUniformKindExpectedReadingBySegments)
+{
+    const int length = 2000;
+    const double scale = 0.05;
+    TGenerators g {};
+    g[0] = harmonic(1.0, 10.0, 0.0, true);
+    g[1] = noise(gkUniformNoise, scale);
+    for (TGenerator &x : g)
+        x.SamplingPeriod = 0.01;
+    const TBenchTheory theory = ComputeBenchTheory(g, 1.0, length);
+    const double omega = 2.0 * Pi * 10.0 * 0.01;
+    std::map<std::pair<long long, long long>, std::pair<std::pair<double, double>, double>> chords;
+    for (int r = 0; r < 360; ++r) {
+        for (int k = 1; k < length; ++k) {
+            const double a = std::cos(omega * (k - 1) + RandomPhaseRadians(r));
+            const double c = std::cos(omega * k + RandomPhaseRadians(r));
+            auto &entry = chords[{std::llround(a * 1e12), std::llround(c * 1e12)}];
+            entry.first = {a, c};
+            entry.second += RandomPhaseProbability(r) / (length - 1);
+        }
+    }
+    for (const auto &[level, window] : {std::pair {0.3, 0.01}, {0.98, 0.02}, {-0.5, 0.1}}) {
+        double inside = 0.0;
+        for (const auto &[key, chord] : chords) {
+            const auto [a, c] = chord.first;
+            inside += chord.second
+                * (uniformKindChordCdf(scale, a, c, level + window / 2.0)
+                   - uniformKindChordCdf(scale, a, c, level - window / 2.0));
+        }
+        const double reference = inside / window;
         EXPECT_NEAR(theory.ExpectedPdf(level, window), reference, 1e-6 * reference) << level;
     }
 }
