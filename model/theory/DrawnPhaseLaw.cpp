@@ -64,3 +64,39 @@ std::optional<TDrawnPhases> DrawnPhases(double phaseStep, int first, int last,
     }
     return phases;
 }
+
+namespace {
+
+double phaseRadians(double fraction, int degree)
+{
+    return static_cast<double>((degree + fraction) * Pi / 180.0L);
+}
+
+} // namespace
+
+std::vector<std::pair<double, double>> DrawnValues(const TDrawnPhases &phases, double centre,
+                                                   double amplitude)
+{
+    std::vector<std::pair<double, double>> values;
+    for (std::size_t g = 0; g < phases.Fractions.size(); ++g) {
+        for (int d = 0; d < 360; ++d) {
+            values.emplace_back(centre + amplitude * std::cos(phaseRadians(phases.Fractions[g], d)),
+                                phases.Weights[g][d]);
+        }
+    }
+    return values;
+}
+
+std::vector<TChordMixture::TChord> DrawnChords(const TDrawnPhases &phases, double centre,
+                                               double amplitude, double phaseStep)
+{
+    std::vector<TChordMixture::TChord> chords;
+    for (std::size_t g = 0; g < phases.Fractions.size(); ++g) {
+        for (int d = 0; d < 360; ++d) {
+            const double psi = phaseRadians(phases.Fractions[g], d);
+            chords.push_back({centre + amplitude * std::cos(psi),
+                              centre + amplitude * std::cos(psi + phaseStep), phases.Weights[g][d]});
+        }
+    }
+    return chords;
+}

@@ -5,9 +5,12 @@
 // every 0.01 ms steps by 9°, so its values are the cosines of the 360 degrees alone.
 #pragma once
 
+#include "ChordMixture.h"
+
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <utility>
 #include <vector>
 
 struct TDrawnPhases
@@ -22,3 +25,11 @@ struct TDrawnPhases
 // they leave at most mostFractions distinct fractions of a degree.
 std::optional<TDrawnPhases> DrawnPhases(double phaseStep, int first, int last,
                                         std::size_t mostFractions);
+
+// centre + amplitude·cos of each phase, with its probability.
+std::vector<std::pair<double, double>> DrawnValues(const TDrawnPhases &phases, double centre,
+                                                   double amplitude);
+
+// The chords from each phase ψ to ψ + phaseStep, with the phase's probability.
+std::vector<TChordMixture::TChord> DrawnChords(const TDrawnPhases &phases, double centre,
+                                               double amplitude, double phaseStep);

@@ -55,16 +55,16 @@ TLawInputs lawInputs(const TBenchTerms &terms, const std::vector<double> &record
 
 namespace {
 
-// The drawn phases' chords, over all pieces, that a mixed bench takes at most; beyond, the
-// uniform law on the circle stands in for them.
-constexpr std::size_t MostDrawnChords = 1 << 19;
+// The drawn phases' chords, over all pieces, that a bench takes at most (a harmonic alone
+// keeps them all as an exact law); beyond, the uniform law on the circle stands in for them.
+constexpr std::size_t MostDrawnChords = 1 << 18;
 
 } // namespace
 
 bool takeDrawnHarmonic(TLawInputs &in, int length, TBenchTerms &rest, TDrawnWaveform &drawn)
 {
     const TBenchTerms &terms = *in.Terms;
-    if (in.Waveform || terms.Random.size() + terms.Noises.size() < 2)
+    if (in.Waveform)
         return false;
     const TRandomHarmonic *stepping = nullptr;
     for (const TRandomHarmonic &h : terms.Random) {
@@ -79,36 +79,22 @@ bool takeDrawnHarmonic(TLawInputs &in, int length, TBenchTerms &rest, TDrawnWave
     TLawInputs taken = in;
     taken.Waveform = true;
     const std::vector<TPieceRange> pieces = pieceRanges(taken, length);
-    const std::size_t most = MostDrawnChords / 360 / pieces.size();
+    const std::size_t most = std::max<std::size_t>(1, MostDrawnChords / 360 / pieces.size());
     const int samples = static_cast<int>(in.Record->size());
+    const double a = stepping->Amplitude;
     const std::optional<TDrawnPhases> sample = DrawnPhases(stepping->PhaseStep, 0, samples - 1, most);
     if (!sample)
         return false;
-    const double a = stepping->Amplitude;
-    const auto phase = [](double fraction, int degree) { return (degree + fraction) * Pi / 180.0; };
     TDrawnWaveform result;
-    for (std::size_t g = 0; g < sample->Fractions.size(); ++g) {
-        for (int d = 0; d < 360; ++d) {
-            result.Sample.emplace_back(in.Constant + a * std::cos(phase(sample->Fractions[g], d)),
-                                       sample->Weights[g][d]);
-        }
-    }
+    result.Amplitude = a;
+    result.Sample = DrawnValues(*sample, in.Constant, a);
     for (const TPieceRange &range : pieces) {
         // Segment k runs from sample k - 1 to sample k.
         const std::optional<TDrawnPhases> piece
             = DrawnPhases(stepping->PhaseStep, range.First - 1, range.Last - 1, most);
         if (!piece)
             return false;
-        std::vector<TChordMixture::TChord> chords;
-        for (std::size_t g = 0; g < piece->Fractions.size(); ++g) {
-            for (int d = 0; d < 360; ++d) {
-                const double psi = phase(piece->Fractions[g], d);
-                chords.push_back({in.Constant + a * std::cos(psi),
-                                  in.Constant + a * std::cos(psi + stepping->PhaseStep),
-                                  piece->Weights[g][d]});
-            }
-        }
-        result.Pieces.push_back(std::move(chords));
+        result.Pieces.push_back(DrawnChords(*piece, in.Constant, a, stepping->PhaseStep));
     }
     rest = terms;
     rest.Random.erase(rest.Random.begin() + (stepping - terms.Random.data()));

@@ -41,6 +41,7 @@ struct TPieceRange
 // leave), with the sample's index shared by nothing else.
 struct TDrawnWaveform
 {
+    double Amplitude = 0.0;
     std::vector<std::pair<double, double>> Sample; // value, probability
     std::vector<std::vector<TChordMixture::TChord>> Pieces; // per piece of pieceRanges
 };
@@ -64,8 +65,8 @@ TLawInputs lawInputs(const TBenchTerms &terms, const std::vector<double> &record
 
 // The bench's one random-phase harmonic that steps, taken out of the terms (into rest) and
 // made the waveform of its drawn phases (into drawn), when nothing else changes from sample to
-// sample, something else is on the bench, and the phases leave few enough fractions of a
-// degree. Returns whether it did; in then reads rest and drawn.
+// sample and the phases leave few enough fractions of a degree. Returns whether it did; in
+// then reads rest and drawn.
 bool takeDrawnHarmonic(TLawInputs &in, int length, TBenchTerms &rest, TDrawnWaveform &drawn);
 
 // The waveform's values at a sample, add(value, probability).

@@ -9,7 +9,6 @@
 
 #include "ChordLaw.h"
 #include "ChordMixture.h"
-#include "DrawnPhaseLaw.h"
 #include "Fft.h"
 #include "NoiseLaws.h"
 
@@ -20,7 +19,6 @@
 #include <array>
 #include <cmath>
 #include <complex>
-#include <optional>
 
 namespace lawparts {
 
@@ -332,13 +330,6 @@ int segmentPanels(const TLawInputs &in, const TGrid &grid, std::size_t pieces)
                                WaveformMostPanels));
 }
 
-// A harmonic alone whose phases over the record leave at most this many fractions of a degree
-// (a frequency and a sampling period of few digits leave a handful) has laws of its 360 drawn
-// degrees at each fraction: points for the sample, chords for the joined waveform, exact at
-// every level. With more the fractions fill the degree evenly enough that the uniform law on
-// the circle, below, stands in for them.
-constexpr std::size_t MostDrawnFractions = 512;
-
 // The cells of a law whose distribution functions below and under (strict) are known: cell i
 // holds [edge i, edge i + 1).
 template<typename Below, typename Under>
@@ -357,32 +348,12 @@ std::vector<double> cellsOf(const TGrid &grid, Below below, Under under)
     return cells;
 }
 
-std::optional<TBenchLaws> drawnHarmonicLaws(const TLawInputs &in, int length)
+// A harmonic's drawn phases with nothing else on the bench: points for the sample, chords for
+// each piece of the joined waveform, exact at every level.
+TBenchLaws drawnAloneLaws(const TLawInputs &in, int length)
 {
-    const TBenchTerms &terms = *in.Terms;
-    if (in.Waveform || !terms.Noises.empty() || terms.Random.size() != 1
-        || terms.Random[0].PhaseStep == 0.0)
-        return std::nullopt;
-    const TRandomHarmonic &h = terms.Random[0];
-    const int samples = static_cast<int>(in.Record->size());
-    const std::vector<TPieceRange> pieces = pieceRanges(in, length);
-    // Segment k runs from sample k - 1 to sample k.
-    const std::optional<TDrawnPhases> sample
-        = DrawnPhases(h.PhaseStep, 0, samples - 1, MostDrawnFractions);
-    const std::optional<TDrawnPhases> segment = DrawnPhases(
-        h.PhaseStep, pieces.front().First - 1, pieces.back().Last - 1, MostDrawnFractions);
-    if (!sample || !segment)
-        return std::nullopt;
-    const auto phase = [](double fraction, int degree) {
-        return (degree + fraction) * Pi / 180.0;
-    };
-    std::vector<std::pair<double, double>> points;
-    for (std::size_t g = 0; g < sample->Fractions.size(); ++g) {
-        for (int d = 0; d < 360; ++d) {
-            points.emplace_back(in.Constant + h.Amplitude * std::cos(phase(sample->Fractions[g], d)),
-                                sample->Weights[g][d]);
-        }
-    }
+    const TDrawnWaveform &drawn = *in.Drawn;
+    std::vector<std::pair<double, double>> points = drawn.Sample;
     std::sort(points.begin(), points.end());
     std::vector<double> at;
     std::vector<double> weights;
@@ -394,35 +365,30 @@ std::optional<TBenchLaws> drawnHarmonicLaws(const TLawInputs &in, int length)
         at.push_back(x);
         weights.push_back(w);
     }
-    std::vector<TChordMixture::TChord> chords;
-    for (std::size_t g = 0; g < segment->Fractions.size(); ++g) {
-        for (int d = 0; d < 360; ++d) {
-            const double psi = phase(segment->Fractions[g], d);
-            chords.push_back({in.Constant + h.Amplitude * std::cos(psi),
-                              in.Constant + h.Amplitude * std::cos(psi + h.PhaseStep),
-                              segment->Weights[g][d]});
-        }
-    }
     TBenchLaws laws;
     {
         const TGrid grid = roughGrid(in, SampleFiner);
-        TLawGrid pointsLaw = TLawGrid::WithPoints(0.0, 1.0, {1.0}, at, weights);
+        const TLawGrid pointsLaw = TLawGrid::WithPoints(0.0, 1.0, {1.0}, at, weights);
         std::vector<double> cells = cellsOf(
             grid, [&](double x) { return pointsLaw.Cdf(x); },
             [&](double x) { return pointsLaw.CdfBelow(x); });
         // The points have no density; the arcsine law, whose steps they are, gives it.
         laws.Sample = TLawGrid::WithPoints(grid.Offset - grid.Cells / 2 * grid.Step, grid.Step,
                                            std::move(cells), std::move(at), std::move(weights),
-                                           in.Constant, {{lsArcsine, std::fabs(h.Amplitude), 1.0}});
+                                           in.Constant, {{lsArcsine, std::fabs(drawn.Amplitude), 1.0}});
     }
     const TGrid grid = roughGrid(in, 1.0);
-    TChordMixture mixture(chords);
-    std::vector<double> cells = cellsOf(
-        grid, [&](double x) { return mixture.Cdf(x); },
-        [&](double x) { return mixture.CdfBelow(x); });
-    laws.Segments.push_back({pieces.front().First, pieces.back().Last,
-                             TLawGrid::WithChords(grid.Offset - grid.Cells / 2 * grid.Step,
-                                                  grid.Step, std::move(cells), std::move(mixture))});
+    const std::vector<TPieceRange> pieces = pieceRanges(in, length);
+    for (std::size_t p = 0; p < pieces.size(); ++p) {
+        TChordMixture mixture(drawn.Pieces[p]);
+        std::vector<double> cells = cellsOf(
+            grid, [&](double x) { return mixture.Cdf(x); },
+            [&](double x) { return mixture.CdfBelow(x); });
+        laws.Segments.push_back({pieces[p].First, pieces[p].Last,
+                                 TLawGrid::WithChords(grid.Offset - grid.Cells / 2 * grid.Step,
+                                                      grid.Step, std::move(cells),
+                                                      std::move(mixture))});
+    }
     return laws;
 }
 
@@ -430,8 +396,8 @@ std::optional<TBenchLaws> drawnHarmonicLaws(const TLawInputs &in, int length)
 
 TBenchLaws roughBenchLaws(const TLawInputs &in, int length)
 {
-    if (std::optional<TBenchLaws> drawn = drawnHarmonicLaws(in, length))
-        return std::move(*drawn);
+    if (in.Drawn && recordAlone(in))
+        return drawnAloneLaws(in, length);
     const TBenchTerms &terms = *in.Terms;
     const TGrid sampleGrid = roughGrid(in, recordAlone(in) ? RecordAloneSampleFiner : SampleFiner);
     TBenchLaws laws;

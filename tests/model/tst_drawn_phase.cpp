@@ -2,6 +2,7 @@
 // summed over the 360 residues of the draw (with their own probabilities) and over every
 // sample of the record, as the bench computes them, with no structure of the phases assumed.
 #include "ChordMixture.h"
+#include "Estimator.h"
 #include "GeneratorBuilders.h"
 #include "NoiseLaws.h"
 #include "TheoryComponents.h"
@@ -46,16 +47,6 @@ template<typename Visit> void everyRun(const TDrawnBench &b, Visit visit)
     }
 }
 
-// The share of segment a → b inside [lo, up].
-double shareInside(double a, double b, double lo, double up)
-{
-    const double low = std::min(a, b);
-    const double high = std::max(a, b);
-    if (high == low)
-        return lo <= a && a <= up ? 1.0 : 0.0;
-    return std::max(0.0, std::min(high, up) - std::max(low, lo)) / (high - low);
-}
-
 TBenchTheory theoryOf(const TDrawnBench &b)
 {
     std::array<TGenerator, 10> g {};
@@ -66,16 +57,19 @@ TBenchTheory theoryOf(const TDrawnBench &b)
     return ComputeBenchTheory(g, b.Gain, b.Length);
 }
 
-// Steps of 9°, 1,8°, 0,72° and 0,18°: the phases take 1, 5, 25 and 50 fractions of a degree;
-// the last reaches past the estimator's first stop.
+// Steps of 9°, 1,8°, 0,72°, 0,18° and 1,8°: the phases take 1, 5, 25, 50 and 5 fractions of a
+// degree; the last reaches past the estimator's first stop, where every run stops at 45000.
 const TDrawnBench DrawnBenches[] = {
     {1.0, 2.5, 0.01, 10000, 1.0},
     {1.0, 1.0, 0.005, 10000, 1.0},
     {2.0, 4.0, 0.0005, 20000, 2.5},
-    {0.7, 0.5, 0.001, 60000, 1.0},
+    {0.7, 0.5, 0.001, 40000, 1.0},
+    {1.0, 1.0, 0.005, 100000, 1.0},
 };
 
-TEST(DrawnPhase, ExpectedReadingBySummingEveryRunAndSegment)
+// The expected reading is the mean over the 360 runs of the estimator's own reading, its stop
+// past 45000 samples included.
+TEST(DrawnPhase, ExpectedReadingIsTheMeanOverEveryRun)
 {
     // Windows narrower than the values' spacing, at the peaks, and across the centre.
     const std::array<std::pair<double, double>, 6> windows
@@ -85,12 +79,9 @@ TEST(DrawnPhase, ExpectedReadingBySummingEveryRunAndSegment)
         std::array<double, windows.size()> want {};
         everyRun(b, [&](const std::vector<double> &x, double probability) {
             for (std::size_t w = 0; w < windows.size(); ++w) {
-                const double level = windows[w].first * peak;
-                const double half = 0.5 * windows[w].second * peak;
-                double share = 0.0;
-                for (int k = 1; k < b.Length; ++k)
-                    share += shareInside(x[k - 1], x[k], level - half, level + half);
-                want[w] += probability * share / (b.Length - 1) / (2.0 * half);
+                want[w] += probability
+                    * EstimatePdf(x.data(), b.Length, windows[w].second * peak,
+                                  windows[w].first * peak);
             }
         });
         const TBenchTheory theory = theoryOf(b);
