@@ -76,6 +76,38 @@ void BM_TheoryUniformKindAlone(benchmark::State &state)
 }
 BENCHMARK(BM_TheoryUniformKindAlone)->Unit(benchmark::kMillisecond);
 
+// A random-phase harmonic alone, 1 kHz every 0.005 ms over 100000 samples: its drawn phases,
+// 1800 of them, as points and a chord law for each of the 13 pieces.
+void BM_TheoryDrawnPhaseHarmonic(benchmark::State &state)
+{
+    TBench bench;
+    bench.Generators[0].Kind = gkHarmonic;
+    bench.Generators[0].Amplitude = 1.0;
+    bench.Generators[0].Frequency = 1.0;
+    bench.Generators[0].RandomPhase = true;
+    bench.RealizationLength = 100000;
+    theoryLoop(state, bench);
+}
+BENCHMARK(BM_TheoryDrawnPhaseHarmonic)->Unit(benchmark::kMillisecond);
+
+// The roughest drawn waveform: a 10 kHz random-phase harmonic sampled every 0.01 ms, whose
+// chords cross much of its range, with a uniform kind of a twentieth of its amplitude.
+void BM_TheoryDrawnPhaseAndNarrowUniformKind(benchmark::State &state)
+{
+    TBench bench;
+    for (TGenerator &g : bench.Generators)
+        g.SamplingPeriod = 0.01;
+    bench.Generators[0].Kind = gkHarmonic;
+    bench.Generators[0].Amplitude = 1.0;
+    bench.Generators[0].Frequency = 10.0;
+    bench.Generators[0].RandomPhase = true;
+    bench.Generators[1].Kind = gkUniformNoise;
+    bench.Generators[1].Sigma = 0.05;
+    bench.RealizationLength = 10000;
+    theoryLoop(state, bench);
+}
+BENCHMARK(BM_TheoryDrawnPhaseAndNarrowUniformKind)->Unit(benchmark::kMillisecond);
+
 void BM_RunTenGenerators(benchmark::State &state)
 {
     TBench bench = tenMixed();

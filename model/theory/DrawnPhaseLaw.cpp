@@ -17,12 +17,10 @@ std::optional<TDrawnPhases> DrawnPhases(double phaseStep, int first, int last,
                                         std::size_t mostFractions)
 {
     const long double stepDegrees = static_cast<long double>(phaseStep) * 180.0L / Pi;
-    struct TSample
-    {
-        double Fraction;
-        int Whole; // the whole degrees of k·ω, modulo 360
-    };
-    std::vector<TSample> samples;
+    // Per distinct fraction: how many samples leave each whole degree w of k·ω (mod 360).
+    std::vector<double> fractions;
+    std::vector<std::array<double, 360>> wholes;
+    std::vector<std::pair<double, std::size_t>> sorted; // fraction, its group
     for (int k = first; k <= last; ++k) {
         const long double degrees = static_cast<long double>(k) * stepDegrees;
         long double whole = std::floor(degrees);
@@ -31,35 +29,45 @@ std::optional<TDrawnPhases> DrawnPhases(double phaseStep, int first, int last,
             fraction = 0.0;
             whole += 1.0L;
         }
-        samples.push_back({fraction, static_cast<int>(std::fmod(whole, 360.0L))});
-    }
-    std::sort(samples.begin(), samples.end(),
-              [](const TSample &a, const TSample &b) { return a.Fraction < b.Fraction; });
-    TDrawnPhases phases;
-    // Per group: how many samples leave each whole degree w of k·ω. Residue r of the draw
-    // puts the phase at degree D = w + r - 180 (mod 360).
-    std::vector<std::array<double, 360>> wholes;
-    for (const TSample &s : samples) {
-        if (phases.Fractions.empty() || s.Fraction - phases.Fractions.back() >= SameFraction) {
-            if (phases.Fractions.size() == mostFractions)
+        auto at = std::lower_bound(sorted.begin(), sorted.end(),
+                                   std::pair {fraction - SameFraction, std::size_t {0}});
+        std::size_t group = 0;
+        if (at != sorted.end() && at->first - fraction < SameFraction) {
+            group = at->second;
+        } else {
+            if (fractions.size() == mostFractions)
                 return std::nullopt;
-            phases.Fractions.push_back(s.Fraction);
+            group = fractions.size();
+            fractions.push_back(fraction);
             wholes.push_back({});
+            sorted.insert(at, {fraction, group});
         }
-        wholes.back()[s.Whole] += 1.0;
+        wholes[group][static_cast<long long>(whole) % 360] += 1.0;
     }
-    std::array<double, 360> residue {};
-    for (int r = 0; r < 360; ++r)
-        residue[r] = RandomPhaseProbability(r);
-    const double share = 1.0 / static_cast<double>(samples.size());
-    for (const std::array<double, 360> &count : wholes) {
+    // Residue r of the draw puts the phase at degree D = w + r - 180 (mod 360). The draws
+    // favour the residues below some count by one: each degree's weight is the plain
+    // probability times the samples plus the extra times those whose w lies in the window.
+    const double plain = RandomPhaseProbability(359);
+    int frequent = 0;
+    while (frequent < 360 && RandomPhaseProbability(frequent) > plain)
+        ++frequent;
+    const double extra = frequent > 0 ? RandomPhaseProbability(0) - plain : 0.0;
+    const double share = 1.0 / static_cast<double>(last - first + 1);
+    TDrawnPhases phases;
+    for (const auto &[fraction, group] : sorted) {
+        const std::array<double, 360> &count = wholes[group];
+        // below[i]: the samples at w < i, over two turns for the cyclic windows.
+        std::array<double, 721> below {};
+        for (int i = 0; i < 720; ++i)
+            below[i + 1] = below[i] + count[i % 360];
         std::array<double, 360> weights {};
-        for (int w = 0; w < 360; ++w) {
-            if (count[w] == 0.0)
-                continue;
-            for (int r = 0; r < 360; ++r)
-                weights[(w + r + 180) % 360] += count[w] * share * residue[r];
+        for (int d = 0; d < 360; ++d) {
+            // r = D - w + 180 < frequent for w in (D + 180 - frequent, D + 180] (mod 360).
+            const int top = (d + 180) % 360 + 360;
+            const double favoured = below[top + 1] - below[top + 1 - frequent];
+            weights[d] = share * (plain * below[360] + extra * favoured);
         }
+        phases.Fractions.push_back(fraction);
         phases.Weights.push_back(weights);
     }
     return phases;
