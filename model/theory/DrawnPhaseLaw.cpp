@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
 
 namespace {
 
@@ -14,13 +16,19 @@ constexpr double SameFraction = 1e-9;
 } // namespace
 
 std::optional<TDrawnPhases> DrawnPhases(double phaseStep, int first, int last,
-                                        std::size_t mostFractions)
+                                        std::size_t mostGroups, const std::vector<double> &record,
+                                        bool chords)
 {
     const long double stepDegrees = static_cast<long double>(phaseStep) * 180.0L / Pi;
-    // Per distinct fraction: how many samples leave each whole degree w of k·ω (mod 360).
-    std::vector<double> fractions;
+    // The record's values are one within a millionth of a millionth of its largest.
+    double largest = 0.0;
+    for (int k = first; k <= last + (chords ? 1 : 0); ++k)
+        largest = std::max(largest, std::fabs(record[k]));
+    const double quantum = std::max(largest, 1e-300) * 1e-12;
+    // Per group: how many samples leave each whole degree w of k·ω (mod 360).
+    TDrawnPhases groups;
     std::vector<std::array<double, 360>> wholes;
-    std::vector<std::pair<double, std::size_t>> sorted; // fraction, its group
+    std::map<std::tuple<long long, long long, long long>, std::size_t> index;
     for (int k = first; k <= last; ++k) {
         const long double degrees = static_cast<long double>(k) * stepDegrees;
         long double whole = std::floor(degrees);
@@ -29,20 +37,20 @@ std::optional<TDrawnPhases> DrawnPhases(double phaseStep, int first, int last,
             fraction = 0.0;
             whole += 1.0L;
         }
-        auto at = std::lower_bound(sorted.begin(), sorted.end(),
-                                   std::pair {fraction - SameFraction, std::size_t {0}});
-        std::size_t group = 0;
-        if (at != sorted.end() && at->first - fraction < SameFraction) {
-            group = at->second;
-        } else {
-            if (fractions.size() == mostFractions)
+        const double from = record[k];
+        const double to = chords ? record[k + 1] : from;
+        const auto key = std::tuple {std::llround(fraction / SameFraction),
+                                     std::llround(from / quantum), std::llround(to / quantum)};
+        auto [at, added] = index.try_emplace(key, groups.Fractions.size());
+        if (added) {
+            if (groups.Fractions.size() == mostGroups)
                 return std::nullopt;
-            group = fractions.size();
-            fractions.push_back(fraction);
+            groups.Fractions.push_back(fraction);
+            groups.From.push_back(from);
+            groups.To.push_back(to);
             wholes.push_back({});
-            sorted.insert(at, {fraction, group});
         }
-        wholes[group][static_cast<long long>(whole) % 360] += 1.0;
+        wholes[at->second][static_cast<long long>(whole) % 360] += 1.0;
     }
     // Residue r of the draw puts the phase at degree D = w + r - 180 (mod 360). The draws
     // favour the residues below some count by one: each degree's weight is the plain
@@ -53,9 +61,7 @@ std::optional<TDrawnPhases> DrawnPhases(double phaseStep, int first, int last,
         ++frequent;
     const double extra = frequent > 0 ? RandomPhaseProbability(0) - plain : 0.0;
     const double share = 1.0 / static_cast<double>(last - first + 1);
-    TDrawnPhases phases;
-    for (const auto &[fraction, group] : sorted) {
-        const std::array<double, 360> &count = wholes[group];
+    for (const std::array<double, 360> &count : wholes) {
         // below[i]: the samples at w < i, over two turns for the cyclic windows.
         std::array<double, 721> below {};
         for (int i = 0; i < 720; ++i)
@@ -67,10 +73,9 @@ std::optional<TDrawnPhases> DrawnPhases(double phaseStep, int first, int last,
             const double favoured = below[top + 1] - below[top + 1 - frequent];
             weights[d] = share * (plain * below[360] + extra * favoured);
         }
-        phases.Fractions.push_back(fraction);
-        phases.Weights.push_back(weights);
+        groups.Weights.push_back(weights);
     }
-    return phases;
+    return groups;
 }
 
 namespace {
@@ -82,28 +87,29 @@ double phaseRadians(double fraction, int degree)
 
 } // namespace
 
-std::vector<std::pair<double, double>> DrawnValues(const TDrawnPhases &phases, double centre,
-                                                   double amplitude)
+std::vector<std::pair<double, double>> DrawnValues(const TDrawnPhases &phases, double amplitude)
 {
     std::vector<std::pair<double, double>> values;
     for (std::size_t g = 0; g < phases.Fractions.size(); ++g) {
         for (int d = 0; d < 360; ++d) {
-            values.emplace_back(centre + amplitude * std::cos(phaseRadians(phases.Fractions[g], d)),
-                                phases.Weights[g][d]);
+            values.emplace_back(
+                phases.From[g] + amplitude * std::cos(phaseRadians(phases.Fractions[g], d)),
+                phases.Weights[g][d]);
         }
     }
     return values;
 }
 
-std::vector<TChordMixture::TChord> DrawnChords(const TDrawnPhases &phases, double centre,
-                                               double amplitude, double phaseStep)
+std::vector<TChordMixture::TChord> DrawnChords(const TDrawnPhases &phases, double amplitude,
+                                               double phaseStep)
 {
     std::vector<TChordMixture::TChord> chords;
     for (std::size_t g = 0; g < phases.Fractions.size(); ++g) {
         for (int d = 0; d < 360; ++d) {
             const double psi = phaseRadians(phases.Fractions[g], d);
-            chords.push_back({centre + amplitude * std::cos(psi),
-                              centre + amplitude * std::cos(psi + phaseStep), phases.Weights[g][d]});
+            chords.push_back({phases.From[g] + amplitude * std::cos(psi),
+                              phases.To[g] + amplitude * std::cos(psi + phaseStep),
+                              phases.Weights[g][d]});
         }
     }
     return chords;

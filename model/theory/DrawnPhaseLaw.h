@@ -15,21 +15,28 @@
 
 struct TDrawnPhases
 {
-    std::vector<double> Fractions; // of a degree, ascending, in [0, 1)
+    // Per group of samples: the fraction of a degree, and the rest of the waveform at the
+    // sample and at the next (the same without a fixed waveform).
+    std::vector<double> Fractions;
+    std::vector<double> From;
+    std::vector<double> To;
     // Weights[g][D]: the probability of the phase D + Fractions[g] degrees at a sample drawn
     // uniformly from the run, with the draws' own probabilities of the degrees.
     std::vector<std::array<double, 360>> Weights;
 };
 
-// The phases of samples first … last of a harmonic stepping phaseStep radians a sample, when
-// they leave at most mostFractions distinct fractions of a degree.
+// The phases of samples first … last of a harmonic stepping phaseStep radians a sample, with
+// record (the rest of the waveform at each sample) beside them, grouped by the fraction of a
+// degree and the record's value at the sample (and at the next, for chords), when they fall
+// into at most mostGroups groups.
 std::optional<TDrawnPhases> DrawnPhases(double phaseStep, int first, int last,
-                                        std::size_t mostFractions);
+                                        std::size_t mostGroups, const std::vector<double> &record,
+                                        bool chords);
 
-// centre + amplitude·cos of each phase, with its probability.
-std::vector<std::pair<double, double>> DrawnValues(const TDrawnPhases &phases, double centre,
-                                                   double amplitude);
+// From + amplitude·cos of each phase, with its probability.
+std::vector<std::pair<double, double>> DrawnValues(const TDrawnPhases &phases, double amplitude);
 
-// The chords from each phase ψ to ψ + phaseStep, with the phase's probability.
-std::vector<TChordMixture::TChord> DrawnChords(const TDrawnPhases &phases, double centre,
-                                               double amplitude, double phaseStep);
+// The chords from From + amplitude·cos ψ to To + amplitude·cos(ψ + phaseStep), with the
+// phase's probability.
+std::vector<TChordMixture::TChord> DrawnChords(const TDrawnPhases &phases, double amplitude,
+                                               double phaseStep);

@@ -64,8 +64,6 @@ constexpr std::size_t MostDrawnChords = 1 << 18;
 bool takeDrawnHarmonic(TLawInputs &in, int length, TBenchTerms &rest, TDrawnWaveform &drawn)
 {
     const TBenchTerms &terms = *in.Terms;
-    if (in.Waveform)
-        return false;
     const TRandomHarmonic *stepping = nullptr;
     for (const TRandomHarmonic &h : terms.Random) {
         if (h.PhaseStep == 0.0)
@@ -74,27 +72,30 @@ bool takeDrawnHarmonic(TLawInputs &in, int length, TBenchTerms &rest, TDrawnWave
             return false;
         stepping = &h;
     }
-    if (!stepping)
+    if (!stepping || in.Record->size() < 2)
         return false;
     TLawInputs taken = in;
     taken.Waveform = true;
     const std::vector<TPieceRange> pieces = pieceRanges(taken, length);
     const std::size_t most = std::max<std::size_t>(1, MostDrawnChords / 360 / pieces.size());
-    const int samples = static_cast<int>(in.Record->size());
+    const std::vector<double> &record = *in.Record;
+    const int samples = static_cast<int>(record.size());
     const double a = stepping->Amplitude;
-    const std::optional<TDrawnPhases> sample = DrawnPhases(stepping->PhaseStep, 0, samples - 1, most);
+    const std::optional<TDrawnPhases> sample
+        = DrawnPhases(stepping->PhaseStep, 0, samples - 1, most, record, false);
     if (!sample)
         return false;
     TDrawnWaveform result;
     result.Amplitude = a;
-    result.Sample = DrawnValues(*sample, in.Constant, a);
+    result.OnWaveform = in.Waveform;
+    result.Sample = DrawnValues(*sample, a);
     for (const TPieceRange &range : pieces) {
         // Segment k runs from sample k - 1 to sample k.
         const std::optional<TDrawnPhases> piece
-            = DrawnPhases(stepping->PhaseStep, range.First - 1, range.Last - 1, most);
+            = DrawnPhases(stepping->PhaseStep, range.First - 1, range.Last - 1, most, record, true);
         if (!piece)
             return false;
-        result.Pieces.push_back(DrawnChords(*piece, in.Constant, a, stepping->PhaseStep));
+        result.Pieces.push_back(DrawnChords(*piece, a, stepping->PhaseStep));
     }
     rest = terms;
     rest.Random.erase(rest.Random.begin() + (stepping - terms.Random.data()));
@@ -102,8 +103,8 @@ bool takeDrawnHarmonic(TLawInputs &in, int length, TBenchTerms &rest, TDrawnWave
     taken.Terms = &rest;
     taken.Drawn = &drawn;
     taken.RandomAmplitudes -= std::fabs(a);
-    taken.RecordLow = in.Constant - std::fabs(a);
-    taken.RecordHigh = in.Constant + std::fabs(a);
+    taken.RecordLow = in.RecordLow - std::fabs(a);
+    taken.RecordHigh = in.RecordHigh + std::fabs(a);
     in = taken;
     return true;
 }

@@ -38,10 +38,11 @@ struct TPieceRange
 
 // A waveform given as weighted values and chords rather than as the record's own samples: a
 // random-phase harmonic's drawn phases (its 360 degrees at each fraction of a degree its steps
-// leave), with the sample's index shared by nothing else.
+// leave) on the record, the samples grouped by that fraction and the record's values.
 struct TDrawnWaveform
 {
     double Amplitude = 0.0;
+    bool OnWaveform = false; // a fixed-phase waveform lies under the harmonic
     std::vector<std::pair<double, double>> Sample; // value, probability
     std::vector<std::vector<TChordMixture::TChord>> Pieces; // per piece of pieceRanges
 };
@@ -64,9 +65,10 @@ struct TLawInputs
 TLawInputs lawInputs(const TBenchTerms &terms, const std::vector<double> &record);
 
 // The bench's one random-phase harmonic that steps, taken out of the terms (into rest) and
-// made the waveform of its drawn phases (into drawn), when nothing else changes from sample to
-// sample and the phases leave few enough fractions of a degree. Returns whether it did; in
-// then reads rest and drawn.
+// made, with the record, the waveform of its drawn phases (into drawn), when no other one
+// steps and the samples fall into few enough groups of a fraction of a degree and the
+// record's values (a record that repeats with the harmonic's fractions). Returns whether it
+// did; in then reads rest and drawn.
 bool takeDrawnHarmonic(TLawInputs &in, int length, TBenchTerms &rest, TDrawnWaveform &drawn);
 
 // The waveform's values at a sample, add(value, probability).

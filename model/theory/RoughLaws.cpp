@@ -367,15 +367,20 @@ TBenchLaws drawnAloneLaws(const TLawInputs &in, int length)
     }
     TBenchLaws laws;
     {
-        const TGrid grid = roughGrid(in, SampleFiner);
+        // On a fixed waveform the points are binned as a record's are.
+        const TGrid grid
+            = roughGrid(in, drawn.OnWaveform ? RecordAloneSampleFiner : SampleFiner);
         const TLawGrid pointsLaw = TLawGrid::WithPoints(0.0, 1.0, {1.0}, at, weights);
         std::vector<double> cells = cellsOf(
             grid, [&](double x) { return pointsLaw.Cdf(x); },
             [&](double x) { return pointsLaw.CdfBelow(x); });
-        // The points have no density; the arcsine law, whose steps they are, gives it.
+        // The points have no density; alone, the arcsine law, whose steps they are, gives it.
+        std::vector<TLawShape> shapes;
+        if (!drawn.OnWaveform)
+            shapes.push_back({lsArcsine, std::fabs(drawn.Amplitude), 1.0});
         laws.Sample = TLawGrid::WithPoints(grid.Offset - grid.Cells / 2 * grid.Step, grid.Step,
                                            std::move(cells), std::move(at), std::move(weights),
-                                           in.Constant, {{lsArcsine, std::fabs(drawn.Amplitude), 1.0}});
+                                           in.Constant, std::move(shapes));
     }
     const TGrid grid = roughGrid(in, 1.0);
     const std::vector<TPieceRange> pieces = pieceRanges(in, length);

@@ -200,4 +200,60 @@ TEST(DrawnPhase, SampleLawWithNoiseOverEveryValue)
     }
 }
 
+// On a fixed-phase waveform the drawn phases share the sample's index with it: a 1 kHz fixed
+// harmonic and a 2,5 kHz random-phase one every 0,01 ms repeat together every 100 samples.
+// Without noise the expected reading is the estimator's own over every run, and the sample's
+// law counts every value (at levels off the values, where rounding could move a step); with a
+// Gaussian kind it spreads each one.
+TEST(DrawnPhase, OnAFixedWaveformOverEveryRun)
+{
+    const int length = 10000;
+    const double omegaFixed = 2.0 * 3.141592653589793 * 1.0 * 0.01;
+    const double omegaDrawn = 2.0 * 3.141592653589793 * 2.5 * 0.01;
+    const double fixedPhase = 30.0 * 3.141592653589793 / 180.0;
+    std::array<TGenerator, 10> g {};
+    g[0] = harmonic(1.0, 1.0, 30.0);
+    g[1] = harmonic(0.6, 2.5, 0.0, true);
+    for (TGenerator &x : g)
+        x.SamplingPeriod = 0.01;
+    std::vector<std::vector<double>> runs;
+    for (int r = 0; r < 360; ++r) {
+        std::vector<double> x(length);
+        for (int k = 0; k < length; ++k)
+            x[k] = std::cos(omegaFixed * k + fixedPhase)
+                + 0.6 * std::cos(omegaDrawn * k + RandomPhaseRadians(r));
+        runs.push_back(std::move(x));
+    }
+    const TBenchTheory theory = ComputeBenchTheory(g, 1.0, length);
+    for (const auto &[level, window] :
+         {std::pair {0.3, 0.01}, {0.9, 0.01}, {0.0, 0.1}, {-1.2, 0.01}, {1.55, 0.001}}) {
+        double want = 0.0;
+        for (int r = 0; r < 360; ++r)
+            want += RandomPhaseProbability(r) * EstimatePdf(runs[r].data(), length, window, level);
+        EXPECT_NEAR(theory.ExpectedPdf(level, window), want, 1e-11 * want) << level;
+    }
+    for (const double x : {-1.4, -0.77, 0.0123, 0.5123, 1.3}) {
+        double below = 0.0;
+        for (int r = 0; r < 360; ++r) {
+            below += RandomPhaseProbability(r)
+                * static_cast<double>(std::count_if(runs[r].begin(), runs[r].end(),
+                                                    [&](double v) { return v <= x; }))
+                / length;
+        }
+        EXPECT_NEAR(theory.SampleLaw.Cdf(x), below, 1e-12) << x;
+    }
+    g[2] = noise(gkGaussNoise, 0.01);
+    const TLawGrid law = ComputeBenchTheory(g, 1.0, length).SampleLaw;
+    for (const double x : {-1.4, -0.77, 0.0123, 0.5123, 1.3}) {
+        double below = 0.0;
+        for (int r = 0; r < 360; ++r) {
+            double count = 0.0;
+            for (const double v : runs[r])
+                count += CentredUniformSumCdf((x - v) * 1.66 / 0.01);
+            below += RandomPhaseProbability(r) * count / length;
+        }
+        EXPECT_NEAR(law.Cdf(x), below, 1e-11) << x;
+    }
+}
+
 } // namespace
