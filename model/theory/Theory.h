@@ -55,10 +55,11 @@ struct TTheoryMoments
 //   N = 100000), with the uniform kind and a random phase to 4e-7, with two random phases to
 //   3e-7 (those two measured). One term alone keeps its closed form exactly.
 //   A random phase of a harmonic that steps takes its drawn degrees at each fraction of a
-//   degree its steps leave when nothing else changes from sample to sample and the
-//   fractions are few (DrawnPhaseLaw.h): alone its laws are those points and chords exactly,
-//   with noise they go the fixed-phase waveform's way; otherwise it is taken as uniform on
-//   the circle. With no noise and no random phase the sample law is the record's own
+//   degree its steps leave when no other random phase steps and the samples fall into few
+//   groups of a fraction and the fixed-phase waveform's values (DrawnPhaseLaw.h): without
+//   noise its laws are those points and chords exactly, with noise they go the fixed-phase
+//   waveform's way; otherwise it is taken as uniform on the circle (two random phases that
+//   step: up to 0,4 % of the expected ИПВ reading in a narrow window, measured). With no noise and no random phase the sample law is the record's own
 //   samples.
 // - ExpectedPdf: with neither noise nor random phases exactly the reading of the one record
 //   every run computes; with only constants (random-phase harmonics at 0 kHz) the sum over
