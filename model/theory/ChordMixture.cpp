@@ -6,6 +6,9 @@
 
 namespace {
 
+// Relative to the chord's ends.
+constexpr double ShortestChord = 1e-11;
+
 struct TEnd
 {
     double At;
@@ -38,8 +41,11 @@ TChordMixture::TChordMixture(const std::vector<TChord> &chords)
             continue;
         const double a = std::min(c.From, c.To);
         const double b = std::max(c.From, c.To);
-        if (b == a) {
-            points.emplace_back(a, c.Weight);
+        // A chord of a few units in the last place (the two ends of a step symmetric about a
+        // peak, rounded apart) would take a slope that the sums below could not hold: it is
+        // the point at its middle.
+        if (b - a <= ShortestChord * std::max(std::fabs(a), std::fabs(b))) {
+            points.emplace_back(0.5 * (a + b), c.Weight);
             continue;
         }
         const long double slope = c.Weight / (static_cast<long double>(b) - a);

@@ -15,7 +15,7 @@ public:
         double Weight = 0.0;
     };
     TChordMixture() = default;
-    // The weights sum to 1; a chord of no length is a point.
+    // The weights sum to 1; a chord of no length (to 1e-11 of its ends) is a point.
     explicit TChordMixture(const std::vector<TChord> &chords);
 
     bool Empty() const { return m_lower.empty() && m_points.empty(); }

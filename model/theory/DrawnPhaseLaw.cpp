@@ -20,11 +20,12 @@ std::optional<TDrawnPhases> DrawnPhases(double phaseStep, int first, int last,
                                         bool chords)
 {
     const long double stepDegrees = static_cast<long double>(phaseStep) * 180.0L / Pi;
-    // The record's values are one within a millionth of a millionth of its largest.
+    // The record's values are one within a billionth of its largest: a value that repeats
+    // comes back with its phase's rounding, up to 1e-13 of it at the 100000th sample.
     double largest = 0.0;
     for (int k = first; k <= last + (chords ? 1 : 0); ++k)
         largest = std::max(largest, std::fabs(record[k]));
-    const double quantum = std::max(largest, 1e-300) * 1e-12;
+    const double quantum = std::max(largest, 1e-300) * 1e-9;
     // Per group: how many samples leave each whole degree w of k·ω (mod 360).
     TDrawnPhases groups;
     std::vector<std::array<double, 360>> wholes;
@@ -50,7 +51,7 @@ std::optional<TDrawnPhases> DrawnPhases(double phaseStep, int first, int last,
             groups.To.push_back(to);
             wholes.push_back({});
         }
-        wholes[at->second][static_cast<long long>(whole) % 360] += 1.0;
+        wholes[at->second][((static_cast<long long>(whole) % 360) + 360) % 360] += 1.0;
     }
     // Residue r of the draw puts the phase at degree D = w + r - 180 (mod 360). The draws
     // favour the residues below some count by one: each degree's weight is the plain

@@ -102,7 +102,9 @@ bool takeDrawnHarmonic(TLawInputs &in, int length, TBenchTerms &rest, TDrawnWave
     drawn = std::move(result);
     taken.Terms = &rest;
     taken.Drawn = &drawn;
-    taken.RandomAmplitudes -= std::fabs(a);
+    taken.RandomAmplitudes = 0.0;
+    for (const TRandomHarmonic &h : rest.Random)
+        taken.RandomAmplitudes += std::fabs(h.Amplitude);
     taken.RecordLow = in.RecordLow - std::fabs(a);
     taken.RecordHigh = in.RecordHigh + std::fabs(a);
     in = taken;

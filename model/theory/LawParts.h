@@ -7,7 +7,6 @@
 #include "TheoryComponents.h"
 
 #include <cstddef>
-#include <memory>
 #include <utility>
 #include <vector>
 

@@ -57,14 +57,18 @@ TBenchTheory theoryOf(const TDrawnBench &b)
     return ComputeBenchTheory(g, b.Gain, b.Length);
 }
 
-// Steps of 9°, 1,8°, 0,72°, 0,18° and 1,8°: the phases take 1, 5, 25, 50 and 5 fractions of a
-// degree; the last reaches past the estimator's first stop, where every run stops at 45000.
+// Steps of 9°, 1,8°, 0,72°, 0,18°, 1,8°, 3,6° and 18°: the phases take 1, 5, 25, 50, 5, 5 and 1
+// fractions of a degree; the fifth reaches past the estimator's first stop, where every run
+// stops at 45000. An even step (3,6°, 18°) has steps symmetric about the peaks, whose ends
+// round apart by a unit in the last place.
 const TDrawnBench DrawnBenches[] = {
     {1.0, 2.5, 0.01, 10000, 1.0},
     {1.0, 1.0, 0.005, 10000, 1.0},
     {2.0, 4.0, 0.0005, 20000, 2.5},
     {0.7, 0.5, 0.001, 40000, 1.0},
     {1.0, 1.0, 0.005, 100000, 1.0},
+    {1.0, 1.0, 0.01, 10000, 1.0},
+    {1.0, 5.0, 0.01, 10000, 1.0},
 };
 
 // The expected reading is the mean over the 360 runs of the estimator's own reading, its stop
@@ -120,9 +124,12 @@ TEST(DrawnPhase, SampleLawCountsEveryValue)
 
 TEST(DrawnPhase, ChordMixtureByDirectSum)
 {
-    // Long and short chords, a chord of no length (a point), rising and falling.
+    // Long and short chords, chords of no length (points) and of one unit in the last place
+    // (a point at its middle), rising and falling.
+    const double ulp = std::nextafter(0.99, 1.0);
     const std::vector<TChordMixture::TChord> chords = {{-1.0, 1.0, 0.25},
-                                                      {0.5, 0.5000001, 0.125},
+                                                      {0.5, 0.5000001, 0.0625},
+                                                      {0.99, ulp, 0.0625},
                                                       {0.3, -0.2, 0.25},
                                                       {0.75, 0.75, 0.125},
                                                       {2.0, 0.9, 0.25}};
@@ -134,7 +141,7 @@ TEST(DrawnPhase, ChordMixtureByDirectSum)
         for (const TChordMixture::TChord &c : chords) {
             const double a = std::min(c.From, c.To);
             const double b = std::max(c.From, c.To);
-            if (a == b) {
+            if (b - a < 1e-15) {
                 below += x >= a ? c.Weight : 0.0;
                 under += x > a ? c.Weight : 0.0;
                 continue;
@@ -201,58 +208,73 @@ TEST(DrawnPhase, SampleLawWithNoiseOverEveryValue)
 }
 
 // On a fixed-phase waveform the drawn phases share the sample's index with it: a 1 kHz fixed
-// harmonic and a 2,5 kHz random-phase one every 0,01 ms repeat together every 100 samples.
-// Without noise the expected reading is the estimator's own over every run, and the sample's
-// law counts every value (at levels off the values, where rounding could move a step); with a
-// Gaussian kind it spreads each one.
+// harmonic and a 2,5 kHz random-phase one every 0,01 ms repeat together every 100 samples;
+// two of 1 kHz every 0,005 ms every 200, over three pieces past the first stop, where each
+// repeated value comes back with its phase's rounding. Without noise the expected reading is
+// the estimator's own over every run, and the sample's law counts every value (at levels off
+// the values, where rounding could move a step); with a Gaussian kind it spreads each one.
 TEST(DrawnPhase, OnAFixedWaveformOverEveryRun)
 {
-    const int length = 10000;
-    const double omegaFixed = 2.0 * 3.141592653589793 * 1.0 * 0.01;
-    const double omegaDrawn = 2.0 * 3.141592653589793 * 2.5 * 0.01;
-    const double fixedPhase = 30.0 * 3.141592653589793 / 180.0;
-    std::array<TGenerator, 10> g {};
-    g[0] = harmonic(1.0, 1.0, 30.0);
-    g[1] = harmonic(0.6, 2.5, 0.0, true);
-    for (TGenerator &x : g)
-        x.SamplingPeriod = 0.01;
-    std::vector<std::vector<double>> runs;
-    for (int r = 0; r < 360; ++r) {
-        std::vector<double> x(length);
-        for (int k = 0; k < length; ++k)
-            x[k] = std::cos(omegaFixed * k + fixedPhase)
-                + 0.6 * std::cos(omegaDrawn * k + RandomPhaseRadians(r));
-        runs.push_back(std::move(x));
-    }
-    const TBenchTheory theory = ComputeBenchTheory(g, 1.0, length);
-    for (const auto &[level, window] :
-         {std::pair {0.3, 0.01}, {0.9, 0.01}, {0.0, 0.1}, {-1.2, 0.01}, {1.55, 0.001}}) {
-        double want = 0.0;
-        for (int r = 0; r < 360; ++r)
-            want += RandomPhaseProbability(r) * EstimatePdf(runs[r].data(), length, window, level);
-        EXPECT_NEAR(theory.ExpectedPdf(level, window), want, 1e-11 * want) << level;
-    }
-    for (const double x : {-1.4, -0.77, 0.0123, 0.5123, 1.3}) {
-        double below = 0.0;
+    struct TRow
+    {
+        double FixedFrequency;
+        double DrawnFrequency;
+        double SamplingPeriod;
+        int Length;
+    };
+    for (const TRow &row : {TRow {1.0, 2.5, 0.01, 10000}, TRow {1.0, 1.0, 0.005, 50000}}) {
+        SCOPED_TRACE(row.Length);
+        const int length = row.Length;
+        const double omegaFixed = 2.0 * 3.141592653589793 * row.FixedFrequency * row.SamplingPeriod;
+        const double omegaDrawn = 2.0 * 3.141592653589793 * row.DrawnFrequency * row.SamplingPeriod;
+        const double fixedPhase = 30.0 * 3.141592653589793 / 180.0;
+        std::array<TGenerator, 10> g {};
+        g[0] = harmonic(1.0, row.FixedFrequency, 30.0);
+        g[1] = harmonic(0.6, row.DrawnFrequency, 0.0, true);
+        for (TGenerator &x : g)
+            x.SamplingPeriod = row.SamplingPeriod;
+        std::vector<std::vector<double>> runs;
         for (int r = 0; r < 360; ++r) {
-            below += RandomPhaseProbability(r)
-                * static_cast<double>(std::count_if(runs[r].begin(), runs[r].end(),
-                                                    [&](double v) { return v <= x; }))
-                / length;
+            std::vector<double> x(length);
+            for (int k = 0; k < length; ++k)
+                x[k] = std::cos(omegaFixed * k + fixedPhase)
+                    + 0.6 * std::cos(omegaDrawn * k + RandomPhaseRadians(r));
+            runs.push_back(std::move(x));
         }
-        EXPECT_NEAR(theory.SampleLaw.Cdf(x), below, 1e-12) << x;
-    }
-    g[2] = noise(gkGaussNoise, 0.01);
-    const TLawGrid law = ComputeBenchTheory(g, 1.0, length).SampleLaw;
-    for (const double x : {-1.4, -0.77, 0.0123, 0.5123, 1.3}) {
-        double below = 0.0;
-        for (int r = 0; r < 360; ++r) {
-            double count = 0.0;
-            for (const double v : runs[r])
-                count += CentredUniformSumCdf((x - v) * 1.66 / 0.01);
-            below += RandomPhaseProbability(r) * count / length;
+        const TBenchTheory theory = ComputeBenchTheory(g, 1.0, length);
+        for (const auto &[level, window] : {std::pair {0.3, 0.01}, {0.9, 0.01}, {0.0, 0.1},
+                                            {-1.2, 0.01}, {1.55, 0.001}, {0.85, 0.00012}}) {
+            double want = 0.0;
+            for (int r = 0; r < 360; ++r) {
+                want += RandomPhaseProbability(r)
+                    * EstimatePdf(runs[r].data(), length, window, level);
+            }
+            EXPECT_NEAR(theory.ExpectedPdf(level, window), want, 1e-11 * want) << level;
         }
-        EXPECT_NEAR(law.Cdf(x), below, 1e-11) << x;
+        for (const double x : {-1.4, -0.77, 0.0123, 0.5123, 1.3}) {
+            double below = 0.0;
+            for (int r = 0; r < 360; ++r) {
+                below += RandomPhaseProbability(r)
+                    * static_cast<double>(std::count_if(runs[r].begin(), runs[r].end(),
+                                                        [&](double v) { return v <= x; }))
+                    / length;
+            }
+            EXPECT_NEAR(theory.SampleLaw.Cdf(x), below, 1e-12) << x;
+        }
+        if (length > 10000)
+            continue;
+        g[2] = noise(gkGaussNoise, 0.01);
+        const TLawGrid law = ComputeBenchTheory(g, 1.0, length).SampleLaw;
+        for (const double x : {-1.4, -0.77, 0.0123, 0.5, 1.3}) {
+            double below = 0.0;
+            for (int r = 0; r < 360; ++r) {
+                double count = 0.0;
+                for (const double v : runs[r])
+                    count += CentredUniformSumCdf((x - v) * 1.66 / 0.01);
+                below += RandomPhaseProbability(r) * count / length;
+            }
+            EXPECT_NEAR(law.Cdf(x), below, 1e-11) << x;
+        }
     }
 }
 
