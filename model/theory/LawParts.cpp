@@ -111,6 +111,22 @@ bool takeDrawnHarmonic(TLawInputs &in, int length, TBenchTerms &rest, TDrawnWave
     return true;
 }
 
+void mergePoints(std::vector<std::pair<double, double>> &points, std::vector<double> &at,
+                 std::vector<double> &weights)
+{
+    std::sort(points.begin(), points.end());
+    at.clear();
+    weights.clear();
+    for (const auto &[x, w] : points) {
+        if (!at.empty() && at.back() == x) {
+            weights.back() += w;
+        } else {
+            at.push_back(x);
+            weights.push_back(w);
+        }
+    }
+}
+
 std::vector<TPieceRange> pieceRanges(const TLawInputs &in, int length)
 {
     const int last = std::max(1, length - 1);

@@ -70,6 +70,10 @@ TLawInputs lawInputs(const TBenchTerms &terms, const std::vector<double> &record
 // did; in then reads rest and drawn.
 bool takeDrawnHarmonic(TLawInputs &in, int length, TBenchTerms &rest, TDrawnWaveform &drawn);
 
+// Sorted distinct values with their summed weights.
+void mergePoints(std::vector<std::pair<double, double>> &points, std::vector<double> &at,
+                 std::vector<double> &weights);
+
 // The waveform's values at a sample, add(value, probability).
 template<typename Add> void visitSampleValues(const TLawInputs &in, Add add)
 {

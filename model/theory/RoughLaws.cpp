@@ -285,9 +285,9 @@ constexpr double WaveformBudget = 1 << 23;
 constexpr int WaveformFewestPanels = 48;
 constexpr int WaveformMostPanels = 384;
 constexpr double RecordAloneBudget = 1 << 20;
-// A harmonic's drawn phases are a few hundred chords, each crossing much of the waveform's
-// range within a segment where a record's move little: twice the panels a fast record takes,
-// within 2^26 cells × panels × pieces.
+// A harmonic's drawn phases are chords that may each cross much of the waveform's range
+// within a segment, where a record's move little: more panels than a record takes, within
+// 2^26 cells × panels × pieces.
 constexpr double DrawnBudget = 1 << 26;
 constexpr int DrawnMostPanels = 1024;
 
@@ -348,23 +348,15 @@ std::vector<double> cellsOf(const TGrid &grid, Below below, Under under)
     return cells;
 }
 
-// A harmonic's drawn phases with nothing else on the bench: points for the sample, chords for
-// each piece of the joined waveform, exact at every level.
+// A harmonic's drawn phases with nothing else on the bench but a fixed-phase waveform: points
+// for the sample, chords for each piece of the joined waveform, exact at every level.
 TBenchLaws drawnAloneLaws(const TLawInputs &in, int length)
 {
     const TDrawnWaveform &drawn = *in.Drawn;
     std::vector<std::pair<double, double>> points = drawn.Sample;
-    std::sort(points.begin(), points.end());
     std::vector<double> at;
     std::vector<double> weights;
-    for (const auto &[x, w] : points) {
-        if (!at.empty() && x == at.back()) {
-            weights.back() += w;
-            continue;
-        }
-        at.push_back(x);
-        weights.push_back(w);
-    }
+    mergePoints(points, at, weights);
     TBenchLaws laws;
     {
         // On a fixed waveform the points are binned as a record's are.

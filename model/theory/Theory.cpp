@@ -2,6 +2,7 @@
 
 #include "Bench.h"
 #include "Estimator.h"
+#include "LawParts.h"
 #include "NoiseLaws.h"
 #include "ReadingTheory.h"
 #include "RealizationRun.h"
@@ -157,23 +158,6 @@ std::vector<double> runRecord(const std::array<TGenerator, 10> &generators, doub
     return record;
 }
 
-// Sorted distinct values with their summed weights.
-void mergePoints(std::vector<std::pair<double, double>> &points, std::vector<double> &at,
-                 std::vector<double> &weights)
-{
-    std::sort(points.begin(), points.end());
-    at.clear();
-    weights.clear();
-    for (const auto &[x, w] : points) {
-        if (!at.empty() && at.back() == x) {
-            weights.back() += w;
-        } else {
-            at.push_back(x);
-            weights.push_back(w);
-        }
-    }
-}
-
 // The values of the constant and the random-phase harmonics at 0 kHz, when that is all.
 bool constantValues(const TBenchTerms &terms, std::vector<double> &at, std::vector<double> &weights)
 {
@@ -197,7 +181,7 @@ bool constantValues(const TBenchTerms &terms, std::vector<double> &at, std::vect
         }
         points.swap(next);
     }
-    mergePoints(points, at, weights);
+    lawparts::mergePoints(points, at, weights);
     return true;
 }
 
@@ -366,7 +350,7 @@ TBenchTheory ComputeBenchTheory(const std::array<TGenerator, 10> &generators, do
             points.emplace_back(x, 1.0 / realizationLength);
         std::vector<double> at;
         std::vector<double> weights;
-        mergePoints(points, at, weights);
+        lawparts::mergePoints(points, at, weights);
         theory.SampleLaw
             = TLawGrid::WithPoints(theory.SampleLaw.Origin(), theory.SampleLaw.Step(),
                                    theory.SampleLaw.Cells(), std::move(at), std::move(weights));
