@@ -42,6 +42,12 @@ struct TGrid
     int Inner = 0; // cells -Inner … Inner lie within the law's reach, on whose edges it ends
 };
 
+// The centre of the grid's first cell (cell -M/2).
+double firstCentre(const TGrid &grid)
+{
+    return grid.Offset - grid.Cells / 2 * grid.Step;
+}
+
 TGrid roughGrid(const TLawInputs &in, double finer)
 {
     const TBenchTerms &terms = *in.Terms;
@@ -330,21 +336,19 @@ int segmentPanels(const TLawInputs &in, const TGrid &grid, std::size_t pieces)
                                WaveformMostPanels));
 }
 
-// The cells of a law whose distribution functions below and under (strict) are known: cell i
-// holds [edge i, edge i + 1).
-template<typename Below, typename Under>
-std::vector<double> cellsOf(const TGrid &grid, Below below, Under under)
+// The cells of a law that knows P(X ≤ x) and P(X < x) (Cdf, CdfBelow): cell i holds
+// [edge i, edge i + 1), the last one also its upper edge.
+template<typename Law> std::vector<double> cellsOf(const TGrid &grid, const Law &law)
 {
     std::vector<double> cells(grid.Cells);
-    const double origin = grid.Offset - grid.Cells / 2 * grid.Step;
-    double left = under(origin - 0.5 * grid.Step);
+    const double origin = firstCentre(grid);
+    double left = law.CdfBelow(origin - 0.5 * grid.Step);
     for (int i = 0; i < grid.Cells; ++i) {
-        const double right = under(origin + (i + 0.5) * grid.Step);
+        const double right = law.CdfBelow(origin + (i + 0.5) * grid.Step);
         cells[i] = right - left;
         left = right;
     }
-    // The last edge closes the law.
-    cells.back() += below(origin + (grid.Cells - 0.5) * grid.Step) - left;
+    cells.back() += law.Cdf(origin + (grid.Cells - 0.5) * grid.Step) - left;
     return cells;
 }
 
@@ -362,29 +366,25 @@ TBenchLaws drawnAloneLaws(const TLawInputs &in, int length)
         // On a fixed waveform the points are binned as a record's are.
         const TGrid grid
             = roughGrid(in, drawn.OnWaveform ? RecordAloneSampleFiner : SampleFiner);
-        const TLawGrid pointsLaw = TLawGrid::WithPoints(0.0, 1.0, {1.0}, at, weights);
-        std::vector<double> cells = cellsOf(
-            grid, [&](double x) { return pointsLaw.Cdf(x); },
-            [&](double x) { return pointsLaw.CdfBelow(x); });
+        std::vector<double> cells
+            = cellsOf(grid, TLawGrid::WithPoints(0.0, 1.0, {1.0}, at, weights));
         // The points have no density; alone, the arcsine law, whose steps they are, gives it.
         std::vector<TLawShape> shapes;
         if (!drawn.OnWaveform)
             shapes.push_back({lsArcsine, std::fabs(drawn.Amplitude), 1.0});
-        laws.Sample = TLawGrid::WithPoints(grid.Offset - grid.Cells / 2 * grid.Step, grid.Step,
-                                           std::move(cells), std::move(at), std::move(weights),
-                                           in.Constant, std::move(shapes));
+        laws.Sample = TLawGrid::WithPoints(firstCentre(grid), grid.Step, std::move(cells),
+                                           std::move(at), std::move(weights), in.Constant,
+                                           std::move(shapes));
     }
     const TGrid grid = roughGrid(in, 1.0);
     const std::vector<TPieceRange> pieces = pieceRanges(in, length);
     for (std::size_t p = 0; p < pieces.size(); ++p) {
         TChordMixture mixture(drawn.Pieces[p]);
-        std::vector<double> cells = cellsOf(
-            grid, [&](double x) { return mixture.Cdf(x); },
-            [&](double x) { return mixture.CdfBelow(x); });
-        laws.Segments.push_back({pieces[p].First, pieces[p].Last,
-                                 TLawGrid::WithChords(grid.Offset - grid.Cells / 2 * grid.Step,
-                                                      grid.Step, std::move(cells),
-                                                      std::move(mixture))});
+        std::vector<double> cells = cellsOf(grid, mixture);
+        laws.Segments.push_back(
+            {pieces[p].First, pieces[p].Last,
+             TLawGrid::WithChords(firstCentre(grid), grid.Step, std::move(cells),
+                                  std::move(mixture))});
     }
     return laws;
 }
@@ -408,7 +408,7 @@ TBenchLaws roughBenchLaws(const TLawInputs &in, int length)
     }
     {
         const TNode sample {0.0, 1.0, true};
-        const double origin = sampleGrid.Offset - sampleGrid.Cells / 2 * sampleGrid.Step;
+        const double origin = firstCentre(sampleGrid);
         std::vector<double> cells = std::move(
             roughNode(in, sampleGrid, {{0, static_cast<int>(in.Record->size()) - 1}}, sample)[0]);
         if (terms.Random.empty() && !in.Waveform) {
@@ -451,7 +451,7 @@ TBenchLaws roughBenchLaws(const TLawInputs &in, int length)
     }
     if (!laws.Segments.empty())
         return laws;
-    const double origin = grid.Offset - grid.Cells / 2 * grid.Step;
+    const double origin = firstCentre(grid);
     const int panels = segmentPanels(in, grid, pieces.size());
     // Only a uniform-kind term narrows to a point at the segment's ends.
     const bool narrowing = in.UniformSigmas > 0.0;
