@@ -2,30 +2,42 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <utility>
+
+#include <tbb/parallel_invoke.h>
+#include <tbb/parallel_sort.h>
 
 namespace {
 
 // Relative to the chord's ends.
 constexpr double ShortestChord = 1e-11;
 
+// A chord's end, with its other end and its weight: the sums take their slope in long double
+// after the sort, which moves these 24 bytes rather than the sums' 48.
 struct TEnd
 {
     double At;
-    long double Slope;
-    long double Offset;
+    double Other;
+    double Weight;
 };
 
 void prefixSums(std::vector<TEnd> ends, std::vector<double> &at, std::vector<long double> &slope,
                 std::vector<long double> &offset)
 {
-    std::sort(ends.begin(), ends.end(), [](const TEnd &a, const TEnd &b) { return a.At < b.At; });
+    // Ordered in full, so the sums come out the same whatever the threads' share of the sort.
+    tbb::parallel_sort(ends.begin(), ends.end(), [](const TEnd &a, const TEnd &b) {
+        return std::tie(a.At, a.Other, a.Weight) < std::tie(b.At, b.Other, b.Weight);
+    });
     slope.assign(ends.size() + 1, 0.0L);
     offset.assign(ends.size() + 1, 0.0L);
+    at.reserve(ends.size());
     for (std::size_t i = 0; i < ends.size(); ++i) {
-        at.push_back(ends[i].At);
-        slope[i + 1] = slope[i] + ends[i].Slope;
-        offset[i + 1] = offset[i] + ends[i].Offset;
+        const TEnd &e = ends[i];
+        const long double s = e.Weight / std::fabs(static_cast<long double>(e.At) - e.Other);
+        at.push_back(e.At);
+        slope[i + 1] = slope[i] + s;
+        offset[i + 1] = offset[i] + s * e.At;
     }
 }
 
@@ -35,6 +47,8 @@ TChordMixture::TChordMixture(const std::vector<TChord> &chords)
 {
     std::vector<TEnd> lower;
     std::vector<TEnd> upper;
+    lower.reserve(chords.size());
+    upper.reserve(chords.size());
     std::vector<std::pair<double, long double>> points;
     for (const TChord &c : chords) {
         if (c.Weight == 0.0)
@@ -48,12 +62,12 @@ TChordMixture::TChordMixture(const std::vector<TChord> &chords)
             points.emplace_back(0.5 * (a + b), c.Weight);
             continue;
         }
-        const long double slope = c.Weight / (static_cast<long double>(b) - a);
-        lower.push_back({a, slope, slope * a});
-        upper.push_back({b, slope, slope * b});
+        lower.push_back({a, b, c.Weight});
+        upper.push_back({b, a, c.Weight});
     }
-    prefixSums(std::move(lower), m_lower, m_lowerSlope, m_lowerOffset);
-    prefixSums(std::move(upper), m_upper, m_upperSlope, m_upperOffset);
+    tbb::parallel_invoke(
+        [&] { prefixSums(std::move(lower), m_lower, m_lowerSlope, m_lowerOffset); },
+        [&] { prefixSums(std::move(upper), m_upper, m_upperSlope, m_upperOffset); });
     std::sort(points.begin(), points.end());
     m_pointsBelow.assign(points.size() + 1, 0.0L);
     for (std::size_t i = 0; i < points.size(); ++i) {

@@ -1,4 +1,4 @@
-// A random-phase harmonic over a run of its samples. Its phase is drawn in whole degrees, so
+// Random-phase harmonics over a run of their samples. A phase is drawn in whole degrees, so
 // over the samples k = first … last the phase k·ω + d takes the points D + f_k (degrees, D
 // whole), f_k the fraction of a degree that k·ω leaves: not the uniform law on the circle,
 // which it approaches only as the fractions fill [0, 1) evenly. A 2,5 kHz harmonic sampled
@@ -6,6 +6,7 @@
 #pragma once
 
 #include "ChordMixture.h"
+#include "TheoryComponents.h"
 
 #include <array>
 #include <cstddef>
@@ -13,30 +14,40 @@
 #include <utility>
 #include <vector>
 
+// The most harmonics taken together: two give 360² phases a group.
+constexpr std::size_t MostDrawnHarmonics = 2;
+
 struct TDrawnPhases
 {
-    // Per group of samples: the fraction of a degree, and the rest of the waveform at the
-    // sample and at the next (the same without a fixed waveform).
-    std::vector<double> Fractions;
+    std::size_t Harmonics = 0;
+    // Per group of samples: each harmonic's fraction of a degree, and the rest of the waveform
+    // at the sample and at the next (the same without a fixed waveform).
+    std::vector<std::array<double, MostDrawnHarmonics>> Fractions;
     std::vector<double> From;
     std::vector<double> To;
-    // Weights[g][D]: the probability of the phase D + Fractions[g] degrees at a sample drawn
-    // uniformly from the run, with the draws' own probabilities of the degrees.
-    std::vector<std::array<double, 360>> Weights;
+    // The group's share of the run's samples.
+    std::vector<double> Shares;
+    // Laws[g][h][D]: the probability of harmonic h's phase D + Fractions[g][h] degrees at a
+    // sample drawn uniformly from the group, with the draws' own probabilities of the degrees.
+    // Two harmonics' degrees are drawn apart, so their joint law is the product of the two; a
+    // group's samples sit at different whole degrees, whose favoured residues (one draw in
+    // 5965232 more) the product then spreads evenly: 3e-14 of a weight.
+    std::vector<std::array<std::array<double, 360>, MostDrawnHarmonics>> Laws;
 };
 
-// The phases of samples first … last of a harmonic stepping phaseStep radians a sample, with
-// record (the rest of the waveform at each sample) beside them, grouped by the fraction of a
-// degree and the record's value at the sample (and at the next, for chords), when they fall
-// into at most mostGroups groups.
-std::optional<TDrawnPhases> DrawnPhases(double phaseStep, int first, int last,
-                                        std::size_t mostGroups, const std::vector<double> &record,
-                                        bool chords);
+// The phases of samples first … last of harmonics (one or two) stepping PhaseStep radians a
+// sample, with record (the rest of the waveform at each sample) beside them, grouped by the
+// fractions of a degree and the record's value at the sample (and at the next, for chords),
+// when they fall into at most mostGroups groups.
+std::optional<TDrawnPhases> DrawnPhases(const std::vector<TRandomHarmonic> &harmonics, int first,
+                                        int last, std::size_t mostGroups,
+                                        const std::vector<double> &record, bool chords);
 
-// From + amplitude·cos of each phase, with its probability.
-std::vector<std::pair<double, double>> DrawnValues(const TDrawnPhases &phases, double amplitude);
+// From + Σ A·cos of each harmonic's phase, with the phases' probability.
+std::vector<std::pair<double, double>> DrawnValues(const TDrawnPhases &phases,
+                                                   const std::vector<TRandomHarmonic> &harmonics);
 
-// The chords from From + amplitude·cos ψ to To + amplitude·cos(ψ + phaseStep), with the
-// phase's probability.
-std::vector<TChordMixture::TChord> DrawnChords(const TDrawnPhases &phases, double amplitude,
-                                               double phaseStep);
+// The chords from From + Σ A·cos ψ to To + Σ A·cos(ψ + PhaseStep), with the phases'
+// probability.
+std::vector<TChordMixture::TChord> DrawnChords(const TDrawnPhases &phases,
+                                               const std::vector<TRandomHarmonic> &harmonics);

@@ -79,9 +79,15 @@ TLawGrid TLawGrid::WithPoints(double origin, double step, std::vector<double> ce
 {
     TLawGrid law(origin, step, std::move(cells), centre, std::move(densityShapes));
     law.m_points = std::move(at);
+    // Summed in long double: a double sum of many like weights drifts by a part of a unit in
+    // the last place at each one, 1e-12 over the 10^5 points of a record or of two drawn
+    // harmonics.
     law.m_pointsBelow.assign(law.m_points.size() + 1, 0.0);
-    for (std::size_t i = 0; i < weights.size(); ++i)
-        law.m_pointsBelow[i + 1] = law.m_pointsBelow[i] + weights[i];
+    long double below = 0.0L;
+    for (std::size_t i = 0; i < weights.size(); ++i) {
+        below += weights[i];
+        law.m_pointsBelow[i + 1] = static_cast<double>(below);
+    }
     return law;
 }
 

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <optional>
 
+#include <tbb/parallel_sort.h>
+
 namespace lawparts {
 
 namespace {
@@ -57,56 +59,62 @@ namespace {
 
 // The drawn phases' chords, over all pieces, that a bench takes at most (a harmonic alone
 // keeps them all as an exact law); beyond, the uniform law on the circle stands in for them.
+// Two harmonics alone take 360² chords a group and no noise to pass them through: up to 2^20.
 constexpr std::size_t MostDrawnChords = 1 << 18;
+constexpr std::size_t MostDrawnPairChords = 1 << 20;
 
 } // namespace
 
-bool takeDrawnHarmonic(TLawInputs &in, int length, TBenchTerms &rest, TDrawnWaveform &drawn)
+bool takeDrawnHarmonics(TLawInputs &in, int length, TBenchTerms &rest, TDrawnWaveform &drawn)
 {
     const TBenchTerms &terms = *in.Terms;
-    const TRandomHarmonic *stepping = nullptr;
-    for (const TRandomHarmonic &h : terms.Random) {
-        if (h.PhaseStep == 0.0)
-            continue;
-        if (stepping)
-            return false;
-        stepping = &h;
-    }
-    if (!stepping || in.Record->size() < 2)
+    std::vector<TRandomHarmonic> stepping;
+    TBenchTerms others = terms;
+    others.Random.clear();
+    for (const TRandomHarmonic &h : terms.Random)
+        (h.PhaseStep == 0.0 ? others.Random : stepping).push_back(h);
+    if (stepping.empty() || stepping.size() > MostDrawnHarmonics || in.Record->size() < 2)
+        return false;
+    const bool pair = stepping.size() == 2;
+    if (pair && (!others.Random.empty() || !others.Noises.empty()))
         return false;
     TLawInputs taken = in;
     taken.Waveform = true;
     const std::vector<TPieceRange> pieces = pieceRanges(taken, length);
-    const std::size_t most = std::max<std::size_t>(1, MostDrawnChords / 360 / pieces.size());
+    const std::size_t phases = pair ? 360 * 360 : 360;
+    const std::size_t most = (pair ? MostDrawnPairChords : MostDrawnChords) / phases / pieces.size();
+    if (pair && most == 0)
+        return false;
     const std::vector<double> &record = *in.Record;
     const int samples = static_cast<int>(record.size());
-    const double a = stepping->Amplitude;
     const std::optional<TDrawnPhases> sample
-        = DrawnPhases(stepping->PhaseStep, 0, samples - 1, most, record, false);
+        = DrawnPhases(stepping, 0, samples - 1, std::max<std::size_t>(1, most), record, false);
     if (!sample)
         return false;
     TDrawnWaveform result;
-    result.Amplitude = a;
     result.OnWaveform = in.Waveform;
-    result.Sample = DrawnValues(*sample, a);
+    result.Sample = DrawnValues(*sample, stepping);
     for (const TPieceRange &range : pieces) {
         // Segment k runs from sample k - 1 to sample k.
-        const std::optional<TDrawnPhases> piece
-            = DrawnPhases(stepping->PhaseStep, range.First - 1, range.Last - 1, most, record, true);
+        const std::optional<TDrawnPhases> piece = DrawnPhases(
+            stepping, range.First - 1, range.Last - 1, std::max<std::size_t>(1, most), record, true);
         if (!piece)
             return false;
-        result.Pieces.push_back(DrawnChords(*piece, a, stepping->PhaseStep));
+        result.Pieces.push_back(DrawnChords(*piece, stepping));
     }
-    rest = terms;
-    rest.Random.erase(rest.Random.begin() + (stepping - terms.Random.data()));
+    double amplitudes = 0.0;
+    for (const TRandomHarmonic &h : stepping)
+        amplitudes += std::fabs(h.Amplitude);
+    result.Harmonics = std::move(stepping);
+    rest = std::move(others);
     drawn = std::move(result);
     taken.Terms = &rest;
     taken.Drawn = &drawn;
     taken.RandomAmplitudes = 0.0;
     for (const TRandomHarmonic &h : rest.Random)
         taken.RandomAmplitudes += std::fabs(h.Amplitude);
-    taken.RecordLow = in.RecordLow - std::fabs(a);
-    taken.RecordHigh = in.RecordHigh + std::fabs(a);
+    taken.RecordLow = in.RecordLow - amplitudes;
+    taken.RecordHigh = in.RecordHigh + amplitudes;
     in = taken;
     return true;
 }
@@ -114,7 +122,7 @@ bool takeDrawnHarmonic(TLawInputs &in, int length, TBenchTerms &rest, TDrawnWave
 void mergePoints(std::vector<std::pair<double, double>> &points, std::vector<double> &at,
                  std::vector<double> &weights)
 {
-    std::sort(points.begin(), points.end());
+    tbb::parallel_sort(points.begin(), points.end());
     at.clear();
     weights.clear();
     for (const auto &[x, w] : points) {

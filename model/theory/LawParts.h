@@ -35,13 +35,13 @@ struct TPieceRange
     int Last = 0;
 };
 
-// A waveform given as weighted values and chords rather than as the record's own samples: a
-// random-phase harmonic's drawn phases (its 360 degrees at each fraction of a degree its steps
-// leave) on the record, the samples grouped by that fraction and the record's values.
+// A waveform given as weighted values and chords rather than as the record's own samples:
+// random-phase harmonics' drawn phases (each one's 360 degrees at each fraction of a degree its
+// steps leave) on the record, the samples grouped by those fractions and the record's values.
 struct TDrawnWaveform
 {
-    double Amplitude = 0.0;
-    bool OnWaveform = false; // a fixed-phase waveform lies under the harmonic
+    std::vector<TRandomHarmonic> Harmonics;
+    bool OnWaveform = false; // a fixed-phase waveform lies under the harmonics
     std::vector<std::pair<double, double>> Sample; // value, probability
     std::vector<std::vector<TChordMixture::TChord>> Pieces; // per piece of pieceRanges
 };
@@ -63,12 +63,12 @@ struct TLawInputs
 
 TLawInputs lawInputs(const TBenchTerms &terms, const std::vector<double> &record);
 
-// The bench's one random-phase harmonic that steps, taken out of the terms (into rest) and
-// made, with the record, the waveform of its drawn phases (into drawn), when no other one
-// steps and the samples fall into few enough groups of a fraction of a degree and the
-// record's values (a record that repeats with the harmonic's fractions). Returns whether it
-// did; in then reads rest and drawn.
-bool takeDrawnHarmonic(TLawInputs &in, int length, TBenchTerms &rest, TDrawnWaveform &drawn);
+// The bench's random-phase harmonics that step, taken out of the terms (into rest) and made,
+// with the record, the waveform of their drawn phases (into drawn), when they are one, or two
+// with nothing but a fixed-phase waveform beside them, and the samples fall into few enough
+// groups of fractions of a degree and the record's values (a record that repeats with the
+// harmonics' fractions). Returns whether it did; in then reads rest and drawn.
+bool takeDrawnHarmonics(TLawInputs &in, int length, TBenchTerms &rest, TDrawnWaveform &drawn);
 
 // Sorted distinct values with their summed weights.
 void mergePoints(std::vector<std::pair<double, double>> &points, std::vector<double> &at,

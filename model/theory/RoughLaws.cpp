@@ -352,6 +352,24 @@ template<typename Law> std::vector<double> cellsOf(const TGrid &grid, const Law 
     return cells;
 }
 
+// Without a Gaussian kind or a record the law ends on cell edges, where the terms' ends meet;
+// the masses split towards those ends spill into the cells beyond and are put back into the
+// last cell inside. The chords' law of noise alone takes them where they keep the end cells'
+// means, and so does a record's split points' law.
+void foldEnds(const TGrid &grid, std::vector<double> &cells)
+{
+    const int first = grid.Cells / 2 - grid.Inner;
+    const int last = grid.Cells / 2 + grid.Inner;
+    for (int i = 0; i < first; ++i) {
+        cells[first] += cells[i];
+        cells[i] = 0.0;
+    }
+    for (int i = last + 1; i < grid.Cells; ++i) {
+        cells[last] += cells[i];
+        cells[i] = 0.0;
+    }
+}
+
 // A harmonic's drawn phases with nothing else on the bench but a fixed-phase waveform: points
 // for the sample, chords for each piece of the joined waveform, exact at every level.
 TBenchLaws drawnAloneLaws(const TLawInputs &in, int length)
@@ -362,16 +380,38 @@ TBenchLaws drawnAloneLaws(const TLawInputs &in, int length)
     std::vector<double> weights;
     mergePoints(points, at, weights);
     TBenchLaws laws;
-    {
+    if (!drawn.OnWaveform && drawn.Harmonics.size() > 1) {
+        // The points have no density, and their cells are as uneven as the lattice of the
+        // phases they come from: the cells, and so the density, are those of the harmonics'
+        // phases taken uniform on the circle, the smooth law whose steps the points are.
+        TBenchTerms uniformTerms = *in.Terms;
+        uniformTerms.Random = drawn.Harmonics;
+        TLawInputs uniform = in;
+        uniform.Terms = &uniformTerms;
+        uniform.Drawn = nullptr;
+        uniform.Waveform = false;
+        uniform.RecordLow = uniform.RecordHigh = in.Constant;
+        uniform.RandomAmplitudes = 0.0;
+        for (const TRandomHarmonic &h : drawn.Harmonics)
+            uniform.RandomAmplitudes += std::fabs(h.Amplitude);
+        const TGrid grid = roughGrid(uniform, SampleFiner);
+        const TNode sample {0.0, 1.0, true};
+        std::vector<double> cells
+            = std::move(roughNode(uniform, grid, {{0, length - 1}}, sample)[0]);
+        foldEnds(grid, cells);
+        laws.Sample = TLawGrid::WithPoints(firstCentre(grid), grid.Step, std::move(cells),
+                                           std::move(at), std::move(weights));
+    } else {
         // On a fixed waveform the points are binned as a record's are.
         const TGrid grid
             = roughGrid(in, drawn.OnWaveform ? RecordAloneSampleFiner : SampleFiner);
         std::vector<double> cells
             = cellsOf(grid, TLawGrid::WithPoints(0.0, 1.0, {1.0}, at, weights));
-        // The points have no density; alone, the arcsine law, whose steps they are, gives it.
+        // The points have no density; one harmonic alone takes the arcsine law's, whose steps
+        // they are.
         std::vector<TLawShape> shapes;
         if (!drawn.OnWaveform)
-            shapes.push_back({lsArcsine, std::fabs(drawn.Amplitude), 1.0});
+            shapes.push_back({lsArcsine, std::fabs(drawn.Harmonics[0].Amplitude), 1.0});
         laws.Sample = TLawGrid::WithPoints(firstCentre(grid), grid.Step, std::move(cells),
                                            std::move(at), std::move(weights), in.Constant,
                                            std::move(shapes));
@@ -418,22 +458,8 @@ TBenchLaws roughBenchLaws(const TLawInputs &in, int length)
             for (const TPieceRange &p : pieces)
                 laws.Segments.push_back({p.First, p.Last, segment});
         }
-        if (in.GaussSd == 0.0 && !in.Waveform) {
-            // Without a Gaussian kind or a record the law ends on cell edges, where the terms'
-            // ends meet; the masses split towards those ends spill into the cells beyond and
-            // are put back into the last cell inside. The chords' law above takes them where
-            // they keep the end cells' means, and so does a record's split points' law.
-            const int first = sampleGrid.Cells / 2 - sampleGrid.Inner;
-            const int last = sampleGrid.Cells / 2 + sampleGrid.Inner;
-            for (int i = 0; i < first; ++i) {
-                cells[first] += cells[i];
-                cells[i] = 0.0;
-            }
-            for (int i = last + 1; i < sampleGrid.Cells; ++i) {
-                cells[last] += cells[i];
-                cells[i] = 0.0;
-            }
-        }
+        if (in.GaussSd == 0.0 && !in.Waveform)
+            foldEnds(sampleGrid, cells);
         const int continuous = static_cast<int>(terms.Noises.size())
             + static_cast<int>(std::count_if(
                 terms.Random.begin(), terms.Random.end(),

@@ -472,7 +472,7 @@ TBenchLaws ComputeBenchLaws(const TBenchTerms &terms, const std::vector<double> 
     const int length = static_cast<int>(record.size());
     TBenchTerms rest;
     TDrawnWaveform drawn;
-    takeDrawnHarmonic(in, length, rest, drawn);
+    takeDrawnHarmonics(in, length, rest, drawn);
     // Cells wider than half the Gaussian-kind part's deviation cannot hold its smoothing, nor
     // can 2048 quadrature panels per unit follow a uniform kind much wider than it.
     double widestUniform = 0.0;

@@ -278,4 +278,99 @@ TEST(DrawnPhase, OnAFixedWaveformOverEveryRun)
     }
 }
 
+// Two random-phase harmonics alone draw their degrees apart: the runs are the 360² pairs of
+// residues, each with the product of their probabilities. 1 kHz every 0,01 ms steps by 3,6°
+// (five fractions) beside 2,5 kHz (9°, one); 2,5 and 5 kHz at gain 2 step by 9° and 18°, whose
+// sums meet at many equal values; two of 2,5 kHz share every phase's fraction.
+TEST(DrawnPhase, TwoHarmonicsOverEveryPairOfRuns)
+{
+    struct TRow
+    {
+        double FirstFrequency;
+        double SecondFrequency;
+        double Gain;
+    };
+    const double samplingPeriod = 0.01;
+    const int length = 500;
+    for (const TRow &row : {TRow {1.0, 2.5, 1.0}, TRow {2.5, 5.0, 2.0}, TRow {2.5, 2.5, 1.0}}) {
+        SCOPED_TRACE(testing::Message() << row.FirstFrequency << " and " << row.SecondFrequency);
+        std::array<TGenerator, 10> g {};
+        g[2] = harmonic(1.0, row.FirstFrequency, 0.0, true);
+        g[7] = harmonic(0.6, row.SecondFrequency, 0.0, true);
+        for (TGenerator &x : g)
+            x.SamplingPeriod = samplingPeriod;
+        const TBenchTheory theory = ComputeBenchTheory(g, row.Gain, length);
+        // Each harmonic's samples in each of its runs.
+        std::vector<std::vector<double>> first(360, std::vector<double>(length));
+        std::vector<std::vector<double>> second = first;
+        for (int r = 0; r < 360; ++r) {
+            for (int k = 0; k < length; ++k) {
+                const double t = 2.0 * 3.141592653589793 * samplingPeriod * k;
+                first[r][k] = row.Gain * std::cos(t * row.FirstFrequency + RandomPhaseRadians(r));
+                second[r][k]
+                    = row.Gain * 0.6 * std::cos(t * row.SecondFrequency + RandomPhaseRadians(r));
+            }
+        }
+        const double peak = 1.6 * row.Gain;
+        const std::array<std::pair<double, double>, 5> windows
+            = {{{0.3, 0.001}, {0.3, 0.01}, {0.75, 0.0003}, {-0.97, 0.01}, {0.0, 0.1}}};
+        const std::array<double, 5> shares = {-0.99013, -0.40017, 0.00021, 0.3337, 0.87001};
+        // Sums of 360² like terms, in long double so they keep their last digits.
+        std::array<long double, windows.size()> want {};
+        std::array<long double, shares.size()> below {};
+        std::vector<double> x(length);
+        for (int r = 0; r < 360; ++r) {
+            for (int s = 0; s < 360; ++s) {
+                const double probability = RandomPhaseProbability(r) * RandomPhaseProbability(s);
+                for (int k = 0; k < length; ++k)
+                    x[k] = first[r][k] + second[s][k];
+                for (std::size_t w = 0; w < windows.size(); ++w) {
+                    want[w] += probability
+                        * EstimatePdf(x.data(), length, windows[w].second * peak,
+                                      windows[w].first * peak);
+                }
+                for (std::size_t i = 0; i < shares.size(); ++i) {
+                    const double count = static_cast<double>(std::count_if(
+                        x.begin(), x.end(), [&](double v) { return v <= shares[i] * peak; }));
+                    below[i] += probability * count / length;
+                }
+            }
+        }
+        for (std::size_t w = 0; w < windows.size(); ++w) {
+            const double level = windows[w].first * peak;
+            const double expected = static_cast<double>(want[w]);
+            EXPECT_NEAR(theory.ExpectedPdf(level, windows[w].second * peak), expected,
+                        1e-11 * expected)
+                << "level " << level;
+        }
+        for (std::size_t i = 0; i < shares.size(); ++i) {
+            const double at = shares[i] * peak;
+            const double expected = static_cast<double>(below[i]);
+            EXPECT_NEAR(theory.SampleLaw.Cdf(at), expected, 1e-12) << at;
+            EXPECT_NEAR(theory.SampleLaw.UpperTail(at), 1.0 - expected, 1e-12) << at;
+        }
+        // The points have no density: the curve is the smooth law of the two phases uniform on
+        // the circle, P(X ≤ x) = (1/π)∫ F(x - A·cos θ) dθ over [0, π] with F the other one's
+        // arcsine law, by the midpoint rule and a central difference.
+        const auto uniformCdf = [&](double at) {
+            const int steps = 200000;
+            const double a = row.Gain;
+            const double b = 0.6 * row.Gain;
+            double sum = 0.0;
+            for (int i = 0; i < steps; ++i) {
+                const double z = at - a * std::cos(3.141592653589793 * (i + 0.5) / steps);
+                sum += z <= -b ? 0.0
+                               : z >= b ? 1.0 : 0.5 + std::asin(z / b) / 3.141592653589793;
+            }
+            return sum / steps;
+        };
+        for (const double share : {-0.7, -0.2, 0.3, 0.55}) {
+            const double at = share * peak;
+            const double h = 1e-3 * peak;
+            const double density = (uniformCdf(at + h) - uniformCdf(at - h)) / (2.0 * h);
+            EXPECT_NEAR(theory.SampleLaw.Density(at), density, 1e-4 * density) << at;
+        }
+    }
+}
+
 } // namespace
