@@ -57,11 +57,12 @@ TLawInputs lawInputs(const TBenchTerms &terms, const std::vector<double> &record
 
 namespace {
 
-// The drawn phases' chords, over all pieces, that a bench takes at most (a harmonic alone
-// keeps them all as an exact law); beyond, the uniform law on the circle stands in for them.
-// Two harmonics alone take 360² chords a group and no noise to pass them through: up to 2^20.
+// The drawn phases' chords, over all pieces, that a bench takes at most; beyond, the uniform
+// law on the circle stands in for them. With noise each chord is spread at every node of the
+// segments: up to 2^18. Without, they are kept as an exact law, of 80 bytes a chord: up to 2^20
+// (two harmonics take 360² a group).
 constexpr std::size_t MostDrawnChords = 1 << 18;
-constexpr std::size_t MostDrawnPairChords = 1 << 20;
+constexpr std::size_t MostDrawnAloneChords = 1 << 20;
 
 } // namespace
 
@@ -76,19 +77,20 @@ bool takeDrawnHarmonics(TLawInputs &in, int length, TBenchTerms &rest, TDrawnWav
     if (stepping.empty() || stepping.size() > MostDrawnHarmonics || in.Record->size() < 2)
         return false;
     const bool pair = stepping.size() == 2;
-    if (pair && (!others.Random.empty() || !others.Noises.empty()))
+    const bool alone = others.Random.empty() && others.Noises.empty();
+    if (pair && !alone)
         return false;
     TLawInputs taken = in;
     taken.Waveform = true;
     const std::vector<TPieceRange> pieces = pieceRanges(taken, length);
     const std::size_t phases = pair ? 360 * 360 : 360;
-    const std::size_t most = (pair ? MostDrawnPairChords : MostDrawnChords) / phases / pieces.size();
-    if (pair && most == 0)
+    const std::size_t most = (alone ? MostDrawnAloneChords : MostDrawnChords) / phases / pieces.size();
+    if (most == 0)
         return false;
     const std::vector<double> &record = *in.Record;
     const int samples = static_cast<int>(record.size());
     const std::optional<TDrawnPhases> sample
-        = DrawnPhases(stepping, 0, samples - 1, std::max<std::size_t>(1, most), record, false);
+        = DrawnPhases(stepping, 0, samples - 1, most, record, false);
     if (!sample)
         return false;
     TDrawnWaveform result;
@@ -97,7 +99,7 @@ bool takeDrawnHarmonics(TLawInputs &in, int length, TBenchTerms &rest, TDrawnWav
     for (const TPieceRange &range : pieces) {
         // Segment k runs from sample k - 1 to sample k.
         const std::optional<TDrawnPhases> piece = DrawnPhases(
-            stepping, range.First - 1, range.Last - 1, std::max<std::size_t>(1, most), record, true);
+            stepping, range.First - 1, range.Last - 1, most, record, true);
         if (!piece)
             return false;
         result.Pieces.push_back(DrawnChords(*piece, stepping));

@@ -54,13 +54,15 @@ struct TTheoryMoments
 //   close over longer records with noise much narrower than the waveform: about 6e-5 at
 //   N = 100000), with the uniform kind and a random phase to 4e-7, with two random phases to
 //   3e-7 (those two measured). One term alone keeps its closed form exactly.
-//   A random phase of a harmonic that steps takes its drawn degrees at each fraction of a
-//   degree its steps leave when no other random phase steps and the samples fall into few
-//   groups of a fraction and the fixed-phase waveform's values (DrawnPhaseLaw.h): without
-//   noise its laws are those points and chords exactly, with noise they go the fixed-phase
-//   waveform's way; otherwise it is taken as uniform on the circle (two random phases that
-//   step: up to 0,4 % of the expected ИПВ reading in a narrow window, measured). With no noise and no random phase the sample law is the record's own
-//   samples.
+//   Random phases of harmonics that step take their drawn degrees at each fraction of a
+//   degree their steps leave, when they are one, or two with only a fixed-phase waveform
+//   beside them, and the samples fall into few groups of fractions and the fixed-phase
+//   waveform's values (DrawnPhaseLaw.h): without noise their laws are those points and
+//   chords exactly, one with noise goes the fixed-phase waveform's way; otherwise they are
+//   taken as uniform on the circle (many groups: 1e-5 … 6e-5 of the expected ИПВ reading in a
+//   0.001 mV window; two with noise narrower than a hundredth of their amplitudes: up to
+//   4e-3 of the sample's law in such a window, measured). With no noise and no random phase
+//   the sample law is the record's own samples.
 // - ExpectedPdf: with neither noise nor random phases exactly the reading of the one record
 //   every run computes; with only constants (random-phase harmonics at 0 kHz) the sum over
 //   the drawn constants, exactly; otherwise from SegmentLaw's pieces as accurate as the law,

@@ -57,10 +57,10 @@ TBenchTheory theoryOf(const TDrawnBench &b)
     return ComputeBenchTheory(g, b.Gain, b.Length);
 }
 
-// Steps of 9°, 1,8°, 0,72°, 0,18°, 1,8°, 3,6° and 18°: the phases take 1, 5, 25, 50, 5, 5 and 1
-// fractions of a degree; the fifth reaches past the estimator's first stop, where every run
-// stops at 45000. An even step (3,6°, 18°) has steps symmetric about the peaks, whose ends
-// round apart by a unit in the last place.
+// Steps of 9°, 1,8°, 0,72°, 0,18°, 1,8°, 3,6°, 18° and 4,4424°: the phases take 1, 5, 25, 50,
+// 5, 5, 1 and 1250 fractions of a degree; the fifth reaches past the estimator's first stop,
+// where every run stops at 45000. An even step (3,6°, 18°) has steps symmetric about the
+// peaks, whose ends round apart by a unit in the last place.
 const TDrawnBench DrawnBenches[] = {
     {1.0, 2.5, 0.01, 10000, 1.0},
     {1.0, 1.0, 0.005, 10000, 1.0},
@@ -69,6 +69,7 @@ const TDrawnBench DrawnBenches[] = {
     {1.0, 1.0, 0.005, 100000, 1.0},
     {1.0, 1.0, 0.01, 10000, 1.0},
     {1.0, 5.0, 0.01, 10000, 1.0},
+    {1.0, 1.234, 0.01, 10000, 1.0},
 };
 
 // The expected reading is the mean over the 360 runs of the estimator's own reading, its stop

@@ -1105,8 +1105,9 @@ TEST(TheoryLaw, ClosedFormLawsAgreeWithThemselvesInBothTails)
     const std::vector<TBenchRow> rows = {
         {"uniform kind", {noise(gkUniformNoise, 1.0)}},
         {"uniform kind with gain", {noise(gkUniformNoise, 2.0)}, 1.5},
-        // Its phases leave thousands of fractions of a degree: the arcsine law stands in.
-        {"random-phase harmonic", {harmonic(1.0, 1.234, 0.0, true)}},
+        // Its phases leave a fraction of a degree at each of its 5000 samples, more than the
+        // drawn phases' exact law keeps: the arcsine law stands in.
+        {"random-phase harmonic", {harmonic(1.0, 1.2345, 0.0, true)}, 1.0, 5000},
     };
     for (const TBenchRow &row : rows) {
         SCOPED_TRACE(row.name);
