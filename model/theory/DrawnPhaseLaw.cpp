@@ -37,10 +37,6 @@ std::array<double, 360> degreeLaw(const TDegreeCounts &count, double samples)
     return law;
 }
 
-double phaseRadians(double fraction, int degree)
-{
-    return static_cast<double>((degree + fraction) * Pi / 180.0L);
-}
 
 // A·cos of harmonic h's 360 phases in group g, each moved on by shift radians.
 std::array<double, 360> drawnCosines(const TDrawnPhases &phases, std::size_t g, std::size_t h,
@@ -49,15 +45,20 @@ std::array<double, 360> drawnCosines(const TDrawnPhases &phases, std::size_t g, 
     std::array<double, 360> values {};
     for (int d = 0; d < 360; ++d)
         values[d] = harmonic.Amplitude
-                    * std::cos(phaseRadians(phases.Fractions[g][h], d) + shift);
+                    * std::cos(DrawnPhaseRadians(phases.Fractions[g][h], d) + shift);
     return values;
 }
 
 } // namespace
 
-std::optional<TDrawnPhases> DrawnPhases(const std::vector<TRandomHarmonic> &harmonics, int first,
-                                        int last, std::size_t mostGroups,
-                                        const std::vector<double> &record, bool chords)
+double DrawnPhaseRadians(double fraction, int degree)
+{
+    return static_cast<double>((degree + fraction) * Pi / 180.0L);
+}
+
+std::optional<TDrawnPhaseCounts> DrawnPhaseCounts(const std::vector<TRandomHarmonic> &harmonics,
+                                                  int first, int last, std::size_t mostGroups,
+                                                  const std::vector<double> &record, bool chords)
 {
     const std::size_t count = harmonics.size();
     if (count == 0 || count > MostDrawnHarmonics)
@@ -71,11 +72,7 @@ std::optional<TDrawnPhases> DrawnPhases(const std::vector<TRandomHarmonic> &harm
     for (int k = first; k <= last + (chords ? 1 : 0); ++k)
         largest = std::max(largest, std::fabs(record[k]));
     const double quantum = std::max(largest, 1e-300) * 1e-9;
-    // Per group and harmonic: how many samples leave each whole degree w of k·ω (mod 360).
-    TDrawnPhases groups;
-    groups.Harmonics = count;
-    std::vector<std::array<TDegreeCounts, MostDrawnHarmonics>> wholes;
-    std::vector<double> samples;
+    TDrawnPhaseCounts groups;
     std::map<std::array<long long, MostDrawnHarmonics + 2>, std::size_t> index;
     for (int k = first; k <= last; ++k) {
         std::array<double, MostDrawnHarmonics> fractions {};
@@ -104,19 +101,36 @@ std::optional<TDrawnPhases> DrawnPhases(const std::vector<TRandomHarmonic> &harm
             groups.Fractions.push_back(fractions);
             groups.From.push_back(from);
             groups.To.push_back(to);
-            wholes.push_back({});
-            samples.push_back(0.0);
+            groups.Wholes.push_back({});
+            groups.Samples.push_back(0.0);
         }
         for (std::size_t h = 0; h < count; ++h)
-            wholes[at->second][h][degrees[h]] += 1.0;
-        samples[at->second] += 1.0;
+            groups.Wholes[at->second][h][degrees[h]] += 1.0;
+        groups.Samples[at->second] += 1.0;
     }
+    return groups;
+}
+
+std::optional<TDrawnPhases> DrawnPhases(const std::vector<TRandomHarmonic> &harmonics, int first,
+                                        int last, std::size_t mostGroups,
+                                        const std::vector<double> &record, bool chords)
+{
+    std::optional<TDrawnPhaseCounts> counts
+        = DrawnPhaseCounts(harmonics, first, last, mostGroups, record, chords);
+    if (!counts)
+        return std::nullopt;
+    TDrawnPhases groups;
+    groups.Harmonics = harmonics.size();
+    groups.Fractions = std::move(counts->Fractions);
+    groups.From = std::move(counts->From);
+    groups.To = std::move(counts->To);
     const double total = static_cast<double>(last - first + 1);
-    for (std::size_t g = 0; g < wholes.size(); ++g) {
-        groups.Shares.push_back(samples[g] / total);
+    for (std::size_t g = 0; g < counts->Wholes.size(); ++g) {
+        const double samples = counts->Samples[g];
+        groups.Shares.push_back(samples / total);
         groups.Laws.push_back({});
-        for (std::size_t h = 0; h < count; ++h)
-            groups.Laws.back()[h] = degreeLaw(wholes[g][h], samples[g]);
+        for (std::size_t h = 0; h < groups.Harmonics; ++h)
+            groups.Laws.back()[h] = degreeLaw(counts->Wholes[g][h], samples);
     }
     return groups;
 }

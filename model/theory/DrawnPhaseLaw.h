@@ -35,6 +35,26 @@ struct TDrawnPhases
     std::vector<std::array<std::array<double, 360>, MostDrawnHarmonics>> Laws;
 };
 
+// The samples first … last of harmonics (one or two) stepping PhaseStep radians a sample,
+// grouped as DrawnPhases groups them, with how many of each group's samples leave each whole
+// degree w of k·ω (mod 360): residue r of the draw puts harmonic h's phase there at degree
+// D = w + r - 180 (mod 360), and then at D + Fractions[g][h] degrees.
+struct TDrawnPhaseCounts
+{
+    std::vector<std::array<double, MostDrawnHarmonics>> Fractions;
+    std::vector<double> From;
+    std::vector<double> To;
+    std::vector<double> Samples;
+    std::vector<std::array<std::array<double, 360>, MostDrawnHarmonics>> Wholes;
+};
+
+std::optional<TDrawnPhaseCounts> DrawnPhaseCounts(const std::vector<TRandomHarmonic> &harmonics,
+                                                  int first, int last, std::size_t mostGroups,
+                                                  const std::vector<double> &record, bool chords);
+
+// Degree D + fraction, in radians, as the groups' values take it.
+double DrawnPhaseRadians(double fraction, int degree);
+
 // The phases of samples first … last of harmonics (one or two) stepping PhaseStep radians a
 // sample, with record (the rest of the waveform at each sample) beside them, grouped by the
 // fractions of a degree and the record's value at the sample (and at the next, for chords),

@@ -1,6 +1,7 @@
 #include "Theory.h"
 
 #include "Bench.h"
+#include "DrawnRuns.h"
 #include "Estimator.h"
 #include "LawParts.h"
 #include "NoiseLaws.h"
@@ -265,6 +266,9 @@ double TBenchTheory::ExpectedPdf(double level, double window) const
     const double up = level + window / 2.0;
     if (SegmentPieces.empty())
         return SegmentLaw.ProbabilityIn(lo, up) / window;
+    // Each run of a drawn phase stops where its own running mean settles.
+    if (!DrawnRuns.Empty())
+        return DrawnRuns.Reading(level, window).Mean;
     // The estimator's running mean at each checkpoint, as the pieces' expected means make it:
     // the first one (40000) only sets the mean the next is compared with.
     double sum = 0.0;
@@ -287,7 +291,7 @@ double TBenchTheory::ExpectedPdf(double level, double window) const
 
 bool TBenchTheory::ExpectedPdfSdIsEstimate() const
 {
-    return Record.empty() && ConstantValues.empty() && Length >= 2;
+    return Record.empty() && ConstantValues.empty() && DrawnRuns.Empty() && Length >= 2;
 }
 
 double TBenchTheory::ExpectedPdfSd(double level, double window) const
@@ -305,6 +309,8 @@ double TBenchTheory::ExpectedPdfSd(double level, double window) const
         }
         return std::sqrt(std::max(0.0, squares - sum * sum));
     }
+    if (!DrawnRuns.Empty())
+        return DrawnRuns.Reading(level, window).Sd;
     TBench bench;
     bench.Generators = termGenerators(Terms);
     bench.RealizationLength = std::min(Length, static_cast<int>(bench.Realization.size()));
@@ -322,6 +328,14 @@ double TBenchTheory::ExpectedPdfSd(double level, double window) const
     return std::sqrt(std::max(0.0, (squares - runs * mean * mean) / (runs - 1)));
 }
 
+namespace {
+
+// The groups of a drawn phase's segments over the pieces that its runs are read from: each
+// reading takes 360 shares of the window and a sum over the runs for each.
+constexpr std::size_t MostDrawnRunGroups = 2048;
+
+} // namespace
+
 TBenchTheory ComputeBenchTheory(const std::array<TGenerator, 10> &generators, double gain,
                                 int realizationLength)
 {
@@ -333,10 +347,18 @@ TBenchTheory ComputeBenchTheory(const std::array<TGenerator, 10> &generators, do
     const bool deterministic = terms.Noises.empty() && terms.Random.empty();
     TBenchLaws laws;
     TReadingTheory readings;
+    const std::vector<double> record = DeterministicRecord(terms, n, false);
+    const bool drawnRuns = terms.Noises.empty() && terms.Random.size() == 1
+        && terms.Random[0].PhaseStep != 0.0 && realizationLength >= 2;
     tbb::parallel_invoke(
-        [&] { laws = ComputeBenchLaws(terms, DeterministicRecord(terms, n, false)); },
+        [&] { laws = ComputeBenchLaws(terms, record); },
         [&] { theory.Moments = lawMoments(terms, n); },
-        [&] { readings = ComputeReadingTheory(terms, realizationLength); });
+        [&] { readings = ComputeReadingTheory(terms, realizationLength); },
+        [&] {
+            if (drawnRuns)
+                theory.DrawnRuns
+                    = TDrawnRuns(terms.Random[0], record, realizationLength, MostDrawnRunGroups);
+        });
     theory.SegmentPieces = laws.Segments;
     theory.SegmentLaw = mixPieces(laws.Segments);
     if (theory.SegmentPieces.size() == 1)

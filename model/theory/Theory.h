@@ -6,6 +6,7 @@
 // ИПВ readings with their spread from run to run.
 #pragma once
 
+#include "DrawnRuns.h"
 #include "Generator.h"
 #include "LawGrid.h"
 #include "TheoryComponents.h"
@@ -65,10 +66,11 @@ struct TTheoryMoments
 //   the sample law is the record's own samples.
 // - ExpectedPdf: with neither noise nor random phases exactly the reading of the one record
 //   every run computes; with only constants (random-phase harmonics at 0 kHz) the sum over
-//   the drawn constants, exactly; otherwise from SegmentLaw's pieces as accurate as the law,
-//   with the estimator's stop at 45000 segments taken when the expected running means at
-//   40000 and 45000 agree within its 1 %, and the mean over all segments otherwise (exact
-//   for N = 50000, an approximation for N = 75000 and 100000 where later stops exist).
+//   the drawn constants, exactly; with one random phase that steps and no noise, past the
+//   first stop, the mean of its 360 runs' readings, each with its own stop (DrawnRuns),
+//   exactly; otherwise from SegmentLaw's pieces as accurate as the law, with the estimator's
+//   stop at each checkpoint taken when the expected running means there and at the one
+//   before agree within its 1 % (exact when every run stops at the same checkpoint).
 struct TBenchTheory
 {
     // One sample.
@@ -93,13 +95,16 @@ struct TBenchTheory
     std::vector<double> Record; // no noise and no random phase: the samples of every run
     std::vector<double> ConstantValues; // only constants: their values and probabilities
     std::vector<double> ConstantWeights;
+    // One random phase that steps and no noise: its 360 runs, when their segments fall into
+    // few enough groups.
+    TDrawnRuns DrawnRuns;
 
     // The expected ИПВ reading at level with the given window width (1/mV).
     double ExpectedPdf(double level, double window) const;
     // Its standard deviation from one run to the next (1/mV). Exactly 0 with neither noise
-    // nor random phases and exact with only constants; otherwise an estimate from runs of
-    // the bench itself (each run as a run computes it, from a fixed seed, 4·10⁶ samples in
-    // all and at least 32 runs: about 1/√(2·runs) relative), marked by
+    // nor random phases, exact with only constants or with DrawnRuns; otherwise an estimate
+    // from runs of the bench itself (each run as a run computes it, from a fixed seed, 4·10⁶
+    // samples in all and at least 32 runs: about 1/√(2·runs) relative), marked by
     // ExpectedPdfSdIsEstimate.
     double ExpectedPdfSd(double level, double window) const;
     bool ExpectedPdfSdIsEstimate() const;

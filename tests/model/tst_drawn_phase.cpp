@@ -72,8 +72,31 @@ const TDrawnBench DrawnBenches[] = {
     {1.0, 1.234, 0.01, 10000, 1.0},
 };
 
+// The runs' readings, each with its probability: their mean and standard deviation, in two
+// passes in long double so a spread of 1e-7 of the mean keeps its digits.
+struct TRunReadings
+{
+    std::vector<std::pair<double, double>> Readings;
+
+    double Mean() const
+    {
+        long double mean = 0.0L;
+        for (const auto &[reading, probability] : Readings)
+            mean += probability * static_cast<long double>(reading);
+        return static_cast<double>(mean);
+    }
+    double Sd() const
+    {
+        const long double mean = Mean();
+        long double spread = 0.0L;
+        for (const auto &[reading, probability] : Readings)
+            spread += probability * (reading - mean) * (reading - mean);
+        return static_cast<double>(std::sqrt(spread));
+    }
+};
+
 // The expected reading is the mean over the 360 runs of the estimator's own reading, its stop
-// past 45000 samples included.
+// past 45000 samples included, and its spread from run to run theirs, exactly.
 TEST(DrawnPhase, ExpectedReadingIsTheMeanOverEveryRun)
 {
     // Windows narrower than the values' spacing, at the peaks, and across the centre.
@@ -81,20 +104,81 @@ TEST(DrawnPhase, ExpectedReadingIsTheMeanOverEveryRun)
         = {{{0.3, 0.001}, {0.7, 0.0007}, {0.0, 0.1}, {0.95, 0.02}, {-0.999, 0.001}, {1.0, 0.01}}};
     for (const TDrawnBench &b : DrawnBenches) {
         const double peak = b.Gain * b.Amplitude;
-        std::array<double, windows.size()> want {};
+        std::array<TRunReadings, windows.size()> want {};
         everyRun(b, [&](const std::vector<double> &x, double probability) {
             for (std::size_t w = 0; w < windows.size(); ++w) {
-                want[w] += probability
-                    * EstimatePdf(x.data(), b.Length, windows[w].second * peak,
-                                  windows[w].first * peak);
+                want[w].Readings.emplace_back(EstimatePdf(x.data(), b.Length,
+                                                          windows[w].second * peak,
+                                                          windows[w].first * peak),
+                                              probability);
             }
         });
         const TBenchTheory theory = theoryOf(b);
+        EXPECT_FALSE(theory.ExpectedPdfSdIsEstimate());
         for (std::size_t w = 0; w < windows.size(); ++w) {
+            SCOPED_TRACE(testing::Message() << b.Frequency << " kHz, " << b.SamplingPeriod
+                                            << " ms, level " << windows[w].first * peak);
             const double level = windows[w].first * peak;
-            EXPECT_NEAR(theory.ExpectedPdf(level, windows[w].second * peak), want[w],
-                        1e-11 * want[w] + 1e-13)
-                << b.Frequency << " kHz, " << b.SamplingPeriod << " ms, level " << level;
+            const double window = windows[w].second * peak;
+            const double mean = want[w].Mean();
+            EXPECT_NEAR(theory.ExpectedPdf(level, window), mean, 1e-11 * mean + 1e-13);
+            EXPECT_NEAR(theory.ExpectedPdfSd(level, window), want[w].Sd(),
+                        1e-9 * want[w].Sd() + 1e-12 * mean);
+        }
+    }
+}
+
+// Past the first stop the runs of a drawn phase settle at different checkpoints (0,5 kHz
+// every 0,001 ms, from N = 46000 on, and under a fixed 1 kHz waveform): each run's reading
+// stops where its own running mean does, not where the expected means would.
+TEST(DrawnPhase, EachRunStopsWhereItsOwnMeanSettles)
+{
+    struct TRow
+    {
+        double Frequency;
+        double SamplingPeriod;
+        int Length;
+        bool OnWaveform;
+    };
+    const TRow rows[] = {{0.5, 0.001, 46000, false},
+                         {0.5, 0.001, 52000, false},
+                         {0.5, 0.001, 60000, false},
+                         {2.5, 0.01, 60000, true}};
+    for (const TRow &row : rows) {
+        SCOPED_TRACE(testing::Message() << row.Frequency << " kHz, N = " << row.Length);
+        std::array<TGenerator, 10> g {};
+        g[4] = harmonic(1.0, row.Frequency, 0.0, true);
+        if (row.OnWaveform)
+            g[5] = harmonic(0.4, 1.0, 30.0);
+        for (TGenerator &x : g)
+            x.SamplingPeriod = row.SamplingPeriod;
+        const TBenchTheory theory = ComputeBenchTheory(g, 1.0, row.Length);
+        const double omega = 2.0 * 3.141592653589793 * row.Frequency * row.SamplingPeriod;
+        const double omegaFixed = 2.0 * 3.141592653589793 * 1.0 * row.SamplingPeriod;
+        const std::array<std::pair<double, double>, 4> windows
+            = {{{0.3, 0.001}, {0.9, 0.01}, {-0.61, 0.003}, {0.0, 0.1}}};
+        std::array<TRunReadings, windows.size()> want {};
+        std::vector<double> x(row.Length);
+        for (int r = 0; r < 360; ++r) {
+            for (int k = 0; k < row.Length; ++k) {
+                x[k] = std::cos(omega * k + RandomPhaseRadians(r))
+                    + (row.OnWaveform ? 0.4 * std::cos(omegaFixed * k + 3.141592653589793 / 6.0)
+                                      : 0.0);
+            }
+            for (std::size_t w = 0; w < windows.size(); ++w) {
+                want[w].Readings.emplace_back(
+                    EstimatePdf(x.data(), row.Length, windows[w].second, windows[w].first),
+                    RandomPhaseProbability(r));
+            }
+        }
+        EXPECT_FALSE(theory.ExpectedPdfSdIsEstimate());
+        for (std::size_t w = 0; w < windows.size(); ++w) {
+            const auto [level, window] = windows[w];
+            const double mean = want[w].Mean();
+            EXPECT_NEAR(theory.ExpectedPdf(level, window), mean, 1e-11 * mean) << level;
+            EXPECT_NEAR(theory.ExpectedPdfSd(level, window), want[w].Sd(),
+                        1e-9 * want[w].Sd() + 1e-12 * mean)
+                << level;
         }
     }
 }
