@@ -64,6 +64,53 @@ namespace {
 constexpr std::size_t MostDrawnChords = 1 << 18;
 constexpr std::size_t MostDrawnAloneChords = 1 << 20;
 
+// The harmonics made, with the record, the waveform of their drawn phases, the others left
+// beside them, when the groups' chords fit the budget.
+bool takeHarmonics(TLawInputs &in, int length, std::vector<TRandomHarmonic> harmonics,
+                   TBenchTerms others, TBenchTerms &rest, TDrawnWaveform &drawn)
+{
+    const bool alone = others.Random.empty() && others.Noises.empty();
+    TLawInputs taken = in;
+    taken.Waveform = true;
+    const std::vector<TPieceRange> pieces = pieceRanges(taken, length);
+    const std::size_t phases = harmonics.size() == 2 ? 360 * 360 : 360;
+    const std::size_t most = (alone ? MostDrawnAloneChords : MostDrawnChords) / phases / pieces.size();
+    if (most == 0)
+        return false;
+    const std::vector<double> &record = *in.Record;
+    const int samples = static_cast<int>(record.size());
+    const std::optional<TDrawnPhases> sample
+        = DrawnPhases(harmonics, 0, samples - 1, most, record, false);
+    if (!sample)
+        return false;
+    TDrawnWaveform result;
+    result.OnWaveform = in.Waveform;
+    result.Sample = DrawnValues(*sample, harmonics);
+    for (const TPieceRange &range : pieces) {
+        // Segment k runs from sample k - 1 to sample k.
+        const std::optional<TDrawnPhases> piece
+            = DrawnPhases(harmonics, range.First - 1, range.Last - 1, most, record, true);
+        if (!piece)
+            return false;
+        result.Pieces.push_back(DrawnChords(*piece, harmonics));
+    }
+    double amplitudes = 0.0;
+    for (const TRandomHarmonic &h : harmonics)
+        amplitudes += std::fabs(h.Amplitude);
+    result.Harmonics = std::move(harmonics);
+    rest = std::move(others);
+    drawn = std::move(result);
+    taken.Terms = &rest;
+    taken.Drawn = &drawn;
+    taken.RandomAmplitudes = 0.0;
+    for (const TRandomHarmonic &h : rest.Random)
+        taken.RandomAmplitudes += std::fabs(h.Amplitude);
+    taken.RecordLow = in.RecordLow - amplitudes;
+    taken.RecordHigh = in.RecordHigh + amplitudes;
+    in = taken;
+    return true;
+}
+
 } // namespace
 
 bool takeDrawnHarmonics(TLawInputs &in, int length, TBenchTerms &rest, TDrawnWaveform &drawn)
@@ -76,49 +123,18 @@ bool takeDrawnHarmonics(TLawInputs &in, int length, TBenchTerms &rest, TDrawnWav
         (h.PhaseStep == 0.0 ? others.Random : stepping).push_back(h);
     if (stepping.empty() || stepping.size() > MostDrawnHarmonics || in.Record->size() < 2)
         return false;
-    const bool pair = stepping.size() == 2;
-    const bool alone = others.Random.empty() && others.Noises.empty();
-    if (pair && !alone)
-        return false;
-    TLawInputs taken = in;
-    taken.Waveform = true;
-    const std::vector<TPieceRange> pieces = pieceRanges(taken, length);
-    const std::size_t phases = pair ? 360 * 360 : 360;
-    const std::size_t most = (alone ? MostDrawnAloneChords : MostDrawnChords) / phases / pieces.size();
-    if (most == 0)
-        return false;
-    const std::vector<double> &record = *in.Record;
-    const int samples = static_cast<int>(record.size());
-    const std::optional<TDrawnPhases> sample
-        = DrawnPhases(stepping, 0, samples - 1, most, record, false);
-    if (!sample)
-        return false;
-    TDrawnWaveform result;
-    result.OnWaveform = in.Waveform;
-    result.Sample = DrawnValues(*sample, stepping);
-    for (const TPieceRange &range : pieces) {
-        // Segment k runs from sample k - 1 to sample k.
-        const std::optional<TDrawnPhases> piece = DrawnPhases(
-            stepping, range.First - 1, range.Last - 1, most, record, true);
-        if (!piece)
-            return false;
-        result.Pieces.push_back(DrawnChords(*piece, stepping));
+    const bool quiet = others.Noises.empty();
+    if (stepping.size() == 1 && quiet && others.Random.size() == 1) {
+        // A 0 kHz random phase beside the one that steps: a constant drawn apart from it, the
+        // two taken together as two harmonics are.
+        TBenchTerms none = others;
+        none.Random.clear();
+        if (takeHarmonics(in, length, {stepping[0], others.Random[0]}, none, rest, drawn))
+            return true;
     }
-    double amplitudes = 0.0;
-    for (const TRandomHarmonic &h : stepping)
-        amplitudes += std::fabs(h.Amplitude);
-    result.Harmonics = std::move(stepping);
-    rest = std::move(others);
-    drawn = std::move(result);
-    taken.Terms = &rest;
-    taken.Drawn = &drawn;
-    taken.RandomAmplitudes = 0.0;
-    for (const TRandomHarmonic &h : rest.Random)
-        taken.RandomAmplitudes += std::fabs(h.Amplitude);
-    taken.RecordLow = in.RecordLow - amplitudes;
-    taken.RecordHigh = in.RecordHigh + amplitudes;
-    in = taken;
-    return true;
+    if (stepping.size() == 2 && !(quiet && others.Random.empty()))
+        return false;
+    return takeHarmonics(in, length, stepping, others, rest, drawn);
 }
 
 void mergePoints(std::vector<std::pair<double, double>> &points, std::vector<double> &at,

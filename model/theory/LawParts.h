@@ -65,9 +65,10 @@ TLawInputs lawInputs(const TBenchTerms &terms, const std::vector<double> &record
 
 // The bench's random-phase harmonics that step, taken out of the terms (into rest) and made,
 // with the record, the waveform of their drawn phases (into drawn), when they are one, or two
-// with nothing but a fixed-phase waveform beside them, and the samples fall into few enough
-// groups of fractions of a degree and the record's values (a record that repeats with the
-// harmonics' fractions). Returns whether it did; in then reads rest and drawn.
+// with nothing but a fixed-phase waveform beside them (a 0 kHz random phase, a constant, may
+// be the second), and the samples fall into few enough groups of fractions of a degree and
+// the record's values (a record that repeats with the harmonics' fractions). Returns whether
+// it did; in then reads rest and drawn.
 bool takeDrawnHarmonics(TLawInputs &in, int length, TBenchTerms &rest, TDrawnWaveform &drawn);
 
 // Sorted distinct values with their summed weights.

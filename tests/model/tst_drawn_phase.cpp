@@ -366,7 +366,8 @@ TEST(DrawnPhase, OnAFixedWaveformOverEveryRun)
 // Two random-phase harmonics alone draw their degrees apart: the runs are the 360² pairs of
 // residues, each with the product of their probabilities. 1 kHz every 0,01 ms steps by 3,6°
 // (five fractions) beside 2,5 kHz (9°, one); 2,5 and 5 kHz at gain 2 step by 9° and 18°, whose
-// sums meet at many equal values; two of 2,5 kHz share every phase's fraction.
+// sums meet at many equal values; two of 2,5 kHz share every phase's fraction; a 0 kHz one is
+// a constant drawn apart from the other.
 TEST(DrawnPhase, TwoHarmonicsOverEveryPairOfRuns)
 {
     struct TRow
@@ -377,7 +378,8 @@ TEST(DrawnPhase, TwoHarmonicsOverEveryPairOfRuns)
     };
     const double samplingPeriod = 0.01;
     const int length = 500;
-    for (const TRow &row : {TRow {1.0, 2.5, 1.0}, TRow {2.5, 5.0, 2.0}, TRow {2.5, 2.5, 1.0}}) {
+    for (const TRow &row : {TRow {1.0, 2.5, 1.0}, TRow {2.5, 5.0, 2.0}, TRow {2.5, 2.5, 1.0},
+                            TRow {1.0, 0.0, 1.0}}) {
         SCOPED_TRACE(testing::Message() << row.FirstFrequency << " and " << row.SecondFrequency);
         std::array<TGenerator, 10> g {};
         g[2] = harmonic(1.0, row.FirstFrequency, 0.0, true);
@@ -436,7 +438,10 @@ TEST(DrawnPhase, TwoHarmonicsOverEveryPairOfRuns)
         }
         // The points have no density: the curve is the smooth law of the two phases uniform on
         // the circle, P(X ≤ x) = (1/π)∫ F(x - A·cos θ) dθ over [0, π] with F the other one's
-        // arcsine law, by the midpoint rule and a central difference.
+        // arcsine law, by the midpoint rule and a central difference. (A 0 kHz one stays its
+        // 360 constants, each shifting the other's arcsine law.)
+        if (row.SecondFrequency == 0.0)
+            continue;
         const auto uniformCdf = [&](double at) {
             const int steps = 200000;
             const double a = row.Gain;
