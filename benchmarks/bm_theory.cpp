@@ -108,6 +108,47 @@ void BM_TheoryDrawnPhaseAndNarrowUniformKind(benchmark::State &state)
 }
 BENCHMARK(BM_TheoryDrawnPhaseAndNarrowUniformKind)->Unit(benchmark::kMillisecond);
 
+// Two random-phase harmonics alone, 1 mV at 1 kHz and 0,6 mV at 2,5 kHz every 0.01 ms over
+// 10000 samples: five groups of 360² drawn phases, as points and one chord law.
+void BM_TheoryTwoDrawnHarmonics(benchmark::State &state)
+{
+    TBench bench;
+    for (TGenerator &g : bench.Generators)
+        g.SamplingPeriod = 0.01;
+    for (int i = 0; i < 2; ++i) {
+        bench.Generators[i].Kind = gkHarmonic;
+        bench.Generators[i].Amplitude = i == 0 ? 1.0 : 0.6;
+        bench.Generators[i].Frequency = i == 0 ? 1.0 : 2.5;
+        bench.Generators[i].RandomPhase = true;
+    }
+    bench.RealizationLength = 10000;
+    theoryLoop(state, bench);
+}
+BENCHMARK(BM_TheoryTwoDrawnHarmonics)->Unit(benchmark::kMillisecond);
+
+// The histogram's expected-estimate curve, 200 bins, for a random-phase harmonic alone past
+// the first stop (0,5 kHz every 0.001 ms, N = 60000), where each of its 360 runs is read with
+// its own stop.
+void BM_ExpectedCurveOfDrawnRuns(benchmark::State &state)
+{
+    TBench bench;
+    for (TGenerator &g : bench.Generators)
+        g.SamplingPeriod = 0.001;
+    bench.Generators[0].Kind = gkHarmonic;
+    bench.Generators[0].Amplitude = 1.0;
+    bench.Generators[0].Frequency = 0.5;
+    bench.Generators[0].RandomPhase = true;
+    bench.RealizationLength = 60000;
+    const TBenchTheory theory = ComputeBenchTheory(bench.Generators, 1.0, bench.RealizationLength);
+    for (auto _ : state) {
+        double sum = 0.0;
+        for (int i = 0; i < 200; ++i)
+            sum += theory.ExpectedPdf(-1.1 + 0.011 * i, 0.011);
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_ExpectedCurveOfDrawnRuns)->Unit(benchmark::kMillisecond);
+
 void BM_RunTenGenerators(benchmark::State &state)
 {
     TBench bench = tenMixed();
