@@ -56,6 +56,43 @@ double DrawnPhaseRadians(double fraction, int degree)
     return static_cast<double>((degree + fraction) * Pi / 180.0L);
 }
 
+TDrawnSampleKeys::TDrawnSampleKeys(const std::vector<TRandomHarmonic> &harmonics, int first,
+                                   int last, const std::vector<double> &record, bool chords)
+    : m_harmonics(std::min(harmonics.size(), MostDrawnHarmonics)), m_record(record),
+      m_chords(chords)
+{
+    for (std::size_t h = 0; h < m_harmonics; ++h)
+        m_stepDegrees[h] = static_cast<long double>(harmonics[h].PhaseStep) * 180.0L / Pi;
+    // The record's values are one within a billionth of its largest: a value that repeats
+    // comes back with its phase's rounding, up to 1e-13 of it at the 100000th sample.
+    double largest = 0.0;
+    for (int k = first; k <= last + (chords ? 1 : 0); ++k)
+        largest = std::max(largest, std::fabs(record[k]));
+    m_quantum = std::max(largest, 1e-300) * 1e-9;
+}
+
+TDrawnSampleKeys::TSample TDrawnSampleKeys::At(int k) const
+{
+    TSample sample;
+    for (std::size_t h = 0; h < m_harmonics; ++h) {
+        const long double phase = static_cast<long double>(k) * m_stepDegrees[h];
+        long double whole = std::floor(phase);
+        double fraction = static_cast<double>(phase - whole);
+        if (fraction >= 1.0 - SameFraction) {
+            fraction = 0.0;
+            whole += 1.0L;
+        }
+        sample.Fractions[h] = fraction;
+        sample.Degrees[h] = static_cast<int>(((static_cast<long long>(whole) % 360) + 360) % 360);
+        sample.Key[h] = std::llround(fraction / SameFraction);
+    }
+    sample.From = m_record[k];
+    sample.To = m_chords ? m_record[k + 1] : sample.From;
+    sample.Key[MostDrawnHarmonics] = std::llround(sample.From / m_quantum);
+    sample.Key[MostDrawnHarmonics + 1] = std::llround(sample.To / m_quantum);
+    return sample;
+}
+
 std::optional<TDrawnPhaseCounts> DrawnPhaseCounts(const std::vector<TRandomHarmonic> &harmonics,
                                                   int first, int last, std::size_t mostGroups,
                                                   const std::vector<double> &record, bool chords)
@@ -63,49 +100,23 @@ std::optional<TDrawnPhaseCounts> DrawnPhaseCounts(const std::vector<TRandomHarmo
     const std::size_t count = harmonics.size();
     if (count == 0 || count > MostDrawnHarmonics)
         return std::nullopt;
-    std::array<long double, MostDrawnHarmonics> stepDegrees {};
-    for (std::size_t h = 0; h < count; ++h)
-        stepDegrees[h] = static_cast<long double>(harmonics[h].PhaseStep) * 180.0L / Pi;
-    // The record's values are one within a billionth of its largest: a value that repeats
-    // comes back with its phase's rounding, up to 1e-13 of it at the 100000th sample.
-    double largest = 0.0;
-    for (int k = first; k <= last + (chords ? 1 : 0); ++k)
-        largest = std::max(largest, std::fabs(record[k]));
-    const double quantum = std::max(largest, 1e-300) * 1e-9;
+    const TDrawnSampleKeys keys(harmonics, first, last, record, chords);
     TDrawnPhaseCounts groups;
-    std::map<std::array<long long, MostDrawnHarmonics + 2>, std::size_t> index;
+    std::map<TDrawnSampleKeys::TKey, std::size_t> index;
     for (int k = first; k <= last; ++k) {
-        std::array<double, MostDrawnHarmonics> fractions {};
-        std::array<int, MostDrawnHarmonics> degrees {};
-        std::array<long long, MostDrawnHarmonics + 2> key {};
-        for (std::size_t h = 0; h < count; ++h) {
-            const long double phase = static_cast<long double>(k) * stepDegrees[h];
-            long double whole = std::floor(phase);
-            double fraction = static_cast<double>(phase - whole);
-            if (fraction >= 1.0 - SameFraction) {
-                fraction = 0.0;
-                whole += 1.0L;
-            }
-            fractions[h] = fraction;
-            degrees[h] = static_cast<int>(((static_cast<long long>(whole) % 360) + 360) % 360);
-            key[h] = std::llround(fraction / SameFraction);
-        }
-        const double from = record[k];
-        const double to = chords ? record[k + 1] : from;
-        key[MostDrawnHarmonics] = std::llround(from / quantum);
-        key[MostDrawnHarmonics + 1] = std::llround(to / quantum);
-        auto [at, added] = index.try_emplace(key, groups.Fractions.size());
+        const TDrawnSampleKeys::TSample sample = keys.At(k);
+        auto [at, added] = index.try_emplace(sample.Key, groups.Fractions.size());
         if (added) {
             if (groups.Fractions.size() == mostGroups)
                 return std::nullopt;
-            groups.Fractions.push_back(fractions);
-            groups.From.push_back(from);
-            groups.To.push_back(to);
+            groups.Fractions.push_back(sample.Fractions);
+            groups.From.push_back(sample.From);
+            groups.To.push_back(sample.To);
             groups.Wholes.push_back({});
             groups.Samples.push_back(0.0);
         }
         for (std::size_t h = 0; h < count; ++h)
-            groups.Wholes[at->second][h][degrees[h]] += 1.0;
+            groups.Wholes[at->second][h][sample.Degrees[h]] += 1.0;
         groups.Samples[at->second] += 1.0;
     }
     return groups;

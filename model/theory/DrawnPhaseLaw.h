@@ -35,6 +35,35 @@ struct TDrawnPhases
     std::vector<std::array<std::array<double, 360>, MostDrawnHarmonics>> Laws;
 };
 
+// Each sample k of harmonics (one or two) stepping PhaseStep radians a sample, with record (the
+// rest of the waveform at each sample) beside them: the fraction of a degree and the whole
+// degree (mod 360) that each harmonic's k·ω leaves, the record at k (and at k + 1, for chords),
+// and the key of its group: samples of one key take the same values at the same draws.
+class TDrawnSampleKeys
+{
+public:
+    using TKey = std::array<long long, MostDrawnHarmonics + 2>;
+    struct TSample
+    {
+        std::array<double, MostDrawnHarmonics> Fractions {};
+        std::array<int, MostDrawnHarmonics> Degrees {};
+        double From = 0.0;
+        double To = 0.0;
+        TKey Key {};
+    };
+    // For samples first … last; harmonics has one or two.
+    TDrawnSampleKeys(const std::vector<TRandomHarmonic> &harmonics, int first, int last,
+                     const std::vector<double> &record, bool chords);
+    TSample At(int k) const;
+
+private:
+    std::size_t m_harmonics = 0;
+    std::array<long double, MostDrawnHarmonics> m_stepDegrees {};
+    const std::vector<double> &m_record;
+    bool m_chords = false;
+    double m_quantum = 0.0;
+};
+
 // The samples first … last of harmonics (one or two) stepping PhaseStep radians a sample,
 // grouped as DrawnPhases groups them, with how many of each group's samples leave each whole
 // degree w of k·ω (mod 360): residue r of the draw puts harmonic h's phase there at degree

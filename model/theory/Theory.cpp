@@ -264,11 +264,11 @@ double TBenchTheory::ExpectedPdf(double level, double window) const
     }
     const double lo = level - window / 2.0;
     const double up = level + window / 2.0;
-    if (SegmentPieces.empty())
-        return SegmentLaw.ProbabilityIn(lo, up) / window;
-    // Each run of a drawn phase stops where its own running mean settles.
+    // Each run of a drawn phase, read with its own stop.
     if (!DrawnRuns.Empty())
         return DrawnRuns.Reading(level, window).Mean;
+    if (SegmentPieces.empty())
+        return SegmentLaw.ProbabilityIn(lo, up) / window;
     // The estimator's running mean at each checkpoint, as the pieces' expected means make it:
     // the first one (40000) only sets the mean the next is compared with.
     double sum = 0.0;
@@ -330,9 +330,9 @@ double TBenchTheory::ExpectedPdfSd(double level, double window) const
 
 namespace {
 
-// The groups of a drawn phase's segments over the pieces that its runs are read from: each
-// reading takes 360 shares of the window and a sum over the runs for each.
-constexpr std::size_t MostDrawnRunGroups = 2048;
+// The groups of a drawn phase's segments over the pieces that its runs are read from, each
+// visited by a reading: enough for a record of 100000 samples of distinct fractions.
+constexpr std::size_t MostDrawnRunGroups = 1 << 17;
 
 } // namespace
 

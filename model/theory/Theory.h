@@ -60,15 +60,14 @@ struct TTheoryMoments
 //   beside them, and the samples fall into few groups of fractions and the fixed-phase
 //   waveform's values (DrawnPhaseLaw.h): without noise their laws are those points and
 //   chords exactly, one with noise goes the fixed-phase waveform's way; otherwise they are
-//   taken as uniform on the circle (many groups: 1e-5 … 6e-5 of the expected ИПВ reading in a
+//   taken as uniform on the circle (many groups: 1e-5 … 6e-5 of the sample's law in a
 //   0.001 mV window; two with noise narrower than a hundredth of their amplitudes: up to
 //   4e-3 of the sample's law in such a window, measured). With no noise and no random phase
 //   the sample law is the record's own samples.
 // - ExpectedPdf: with neither noise nor random phases exactly the reading of the one record
 //   every run computes; with only constants (random-phase harmonics at 0 kHz) the sum over
-//   the drawn constants, exactly; with one random phase that steps and no noise, past the
-//   first stop, the mean of its 360 runs' readings, each with its own stop (DrawnRuns),
-//   exactly; otherwise from SegmentLaw's pieces as accurate as the law, with the estimator's
+//   the drawn constants, exactly; with one random phase that steps and no noise, the mean of
+//   its 360 runs' readings, each with its own stop (DrawnRuns), exactly; otherwise from SegmentLaw's pieces as accurate as the law, with the estimator's
 //   stop at each checkpoint taken when the expected running means there and at the one
 //   before agree within its 1 % (exact when every run stops at the same checkpoint).
 struct TBenchTheory
@@ -95,8 +94,7 @@ struct TBenchTheory
     std::vector<double> Record; // no noise and no random phase: the samples of every run
     std::vector<double> ConstantValues; // only constants: their values and probabilities
     std::vector<double> ConstantWeights;
-    // One random phase that steps and no noise: its 360 runs, when their segments fall into
-    // few enough groups.
+    // One random phase that steps and no noise: its 360 runs.
     TDrawnRuns DrawnRuns;
 
     // The expected ИПВ reading at level with the given window width (1/mV).

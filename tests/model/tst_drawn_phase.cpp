@@ -124,13 +124,21 @@ TEST(DrawnPhase, ExpectedReadingIsTheMeanOverEveryRun)
             EXPECT_NEAR(theory.ExpectedPdf(level, window), mean, 1e-11 * mean + 1e-13);
             EXPECT_NEAR(theory.ExpectedPdfSd(level, window), want[w].Sd(),
                         1e-9 * want[w].Sd() + 1e-12 * mean);
+            // Before the first stop the joined waveform's law, its chords, gives the same.
+            if (b.Length <= 45001) {
+                EXPECT_NEAR(theory.SegmentLaw.ProbabilityIn(level - window / 2.0,
+                                                            level + window / 2.0)
+                                / window,
+                            mean, 1e-11 * mean + 1e-13);
+            }
         }
     }
 }
 
 // Past the first stop the runs of a drawn phase settle at different checkpoints (0,5 kHz
 // every 0,001 ms, from N = 46000 on, and under a fixed 1 kHz waveform): each run's reading
-// stops where its own running mean does, not where the expected means would.
+// stops where its own running mean does, not where the expected means would. At 1,2345 kHz
+// every 0,001 ms each segment has a fraction of its own (at a negative gain, on a waveform).
 TEST(DrawnPhase, EachRunStopsWhereItsOwnMeanSettles)
 {
     struct TRow
@@ -139,11 +147,13 @@ TEST(DrawnPhase, EachRunStopsWhereItsOwnMeanSettles)
         double SamplingPeriod;
         int Length;
         bool OnWaveform;
+        double Gain;
     };
-    const TRow rows[] = {{0.5, 0.001, 46000, false},
-                         {0.5, 0.001, 52000, false},
-                         {0.5, 0.001, 60000, false},
-                         {2.5, 0.01, 60000, true}};
+    const TRow rows[] = {{0.5, 0.001, 46000, false, 1.0},
+                         {0.5, 0.001, 52000, false, 1.0},
+                         {0.5, 0.001, 60000, false, 1.0},
+                         {2.5, 0.01, 60000, true, 1.0},
+                         {1.2345, 0.001, 50000, true, -2.0}};
     for (const TRow &row : rows) {
         SCOPED_TRACE(testing::Message() << row.Frequency << " kHz, N = " << row.Length);
         std::array<TGenerator, 10> g {};
@@ -152,7 +162,7 @@ TEST(DrawnPhase, EachRunStopsWhereItsOwnMeanSettles)
             g[5] = harmonic(0.4, 1.0, 30.0);
         for (TGenerator &x : g)
             x.SamplingPeriod = row.SamplingPeriod;
-        const TBenchTheory theory = ComputeBenchTheory(g, 1.0, row.Length);
+        const TBenchTheory theory = ComputeBenchTheory(g, row.Gain, row.Length);
         const double omega = 2.0 * 3.141592653589793 * row.Frequency * row.SamplingPeriod;
         const double omegaFixed = 2.0 * 3.141592653589793 * 1.0 * row.SamplingPeriod;
         const std::array<std::pair<double, double>, 4> windows
@@ -161,19 +171,23 @@ TEST(DrawnPhase, EachRunStopsWhereItsOwnMeanSettles)
         std::vector<double> x(row.Length);
         for (int r = 0; r < 360; ++r) {
             for (int k = 0; k < row.Length; ++k) {
-                x[k] = std::cos(omega * k + RandomPhaseRadians(r))
-                    + (row.OnWaveform ? 0.4 * std::cos(omegaFixed * k + 3.141592653589793 / 6.0)
-                                      : 0.0);
+                x[k] = row.Gain
+                    * (std::cos(omega * k + RandomPhaseRadians(r))
+                       + (row.OnWaveform
+                              ? 0.4 * std::cos(omegaFixed * k + 3.141592653589793 / 6.0)
+                              : 0.0));
             }
             for (std::size_t w = 0; w < windows.size(); ++w) {
-                want[w].Readings.emplace_back(
-                    EstimatePdf(x.data(), row.Length, windows[w].second, windows[w].first),
-                    RandomPhaseProbability(r));
+                want[w].Readings.emplace_back(EstimatePdf(x.data(), row.Length,
+                                                          windows[w].second * std::fabs(row.Gain),
+                                                          windows[w].first * row.Gain),
+                                              RandomPhaseProbability(r));
             }
         }
         EXPECT_FALSE(theory.ExpectedPdfSdIsEstimate());
         for (std::size_t w = 0; w < windows.size(); ++w) {
-            const auto [level, window] = windows[w];
+            const double level = windows[w].first * row.Gain;
+            const double window = windows[w].second * std::fabs(row.Gain);
             const double mean = want[w].Mean();
             EXPECT_NEAR(theory.ExpectedPdf(level, window), mean, 1e-11 * mean) << level;
             EXPECT_NEAR(theory.ExpectedPdfSd(level, window), want[w].Sd(),
