@@ -1,5 +1,5 @@
 // The theory against long series of runs of the bench itself (label long, not in the default
-// test run): on eight benches, among them the cases the theory once got wrong, the mean СКО
+// test run): on ten benches, among them the cases the theory once got wrong, the mean СКО
 // and ИПВ readings of 2000 or more runs lie within three standard errors of the expected
 // readings, and their standard deviations within the uncertainty of so many runs.
 #include "Bench.h"
@@ -102,6 +102,22 @@ TEST(TheoryLong, SeriesMeansWithinThreeStandardErrors)
              setNoise(b.Generators[1], gkUniformNoise, 0.5);
          },
          1.0, 10000, 4000, 0.3, 0.1},
+        // Phases drawn in whole degrees: a frequency whose every segment leaves a fraction of
+        // its own, read near the peak past the estimator's stop, and two random phases that
+        // step.
+        {"a random phase of many fractions past the estimator's stop",
+         [](TBench &b) {
+             setHarmonic(b.Generators[0], 1.0, 1.2345, 0.0, true);
+             b.SetSamplingPeriod(0.001);
+         },
+         1.0, 75000, 4000, 0.999, 0.001},
+        {"two random phases that step",
+         [](TBench &b) {
+             setHarmonic(b.Generators[0], 1.0, 1.0, 0.0, true);
+             setHarmonic(b.Generators[1], 0.6, 2.5, 0.0, true);
+             b.SetSamplingPeriod(0.01);
+         },
+         1.0, 10000, 20000, 0.3, 0.01},
     };
     for (const TRow &row : rows) {
         SCOPED_TRACE(row.name);
