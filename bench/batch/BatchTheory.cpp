@@ -3,6 +3,7 @@
 // --theory OUT.csv the law's density and the expected ИПВ curve on the histogram's grid.
 #include "BatchExtensions.h"
 #include "BatchMode.h"
+#include "TheoryCurves.h"
 #include "TheoryReport.h"
 
 #include <QCommandLineOption>
@@ -64,19 +65,19 @@ QJsonObject fitJson(const TTheoryReport &report)
     };
 }
 
-// The histogram's levels Lo, Lo + h, … by repeated addition, as its bins take them.
+// At the histogram's levels Lo, Lo + h, … by repeated addition, as its bins take them.
 QByteArray theoryCsv(const TTheoryReport &report, const THistogramPlan &plan)
 {
     QByteArray csv("x_mV,density_per_mV,expected_ipv_per_mV\n");
-    double level = plan.Grid.Lo;
-    for (int i = 0; i < plan.Grid.BinCount; ++i) {
-        csv += CsvNumber(level);
+    const TTheoryCurves curves
+        = TheoryCurves(report.Theory, plan.Grid.Lo, plan.Grid.BinWidth, plan.Grid.BinCount);
+    for (std::size_t i = 0; i < curves.Levels.size(); ++i) {
+        csv += CsvNumber(curves.Levels[i]);
         csv += ',';
-        csv += CsvNumber(report.Theory.SampleLaw.Density(level));
+        csv += CsvNumber(curves.Density[i]);
         csv += ',';
-        csv += CsvNumber(report.Theory.ExpectedPdf(level, plan.Grid.BinWidth));
+        csv += CsvNumber(curves.Expected[i]);
         csv += '\n';
-        level += plan.Grid.BinWidth;
     }
     return csv;
 }

@@ -8,6 +8,7 @@
 #include "Forms.h"
 #include "Reading.h"
 #include "ScreenCursor.h"
+#include "TheoryCurves.h"
 #include "UnitInd.h"
 #include "UnitStatistics.h"
 
@@ -24,6 +25,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -131,15 +133,9 @@ void loadCurves(const TBenchController &form, TDiagramIncrease &window, const TH
     const TBenchTheory &theory = CurrentTheory(form);
     const THistogramGrid &grid = plan.Grid;
     TCurveBuffers &buffers = curveBuffers(window);
-    buffers.Density.assign(grid.BinCount, 0.0);
-    buffers.Expected.assign(grid.BinCount, 0.0);
-    // The bins' own levels, Lo, Lo + h, … by repeated addition.
-    double level = grid.Lo;
-    for (int i = 0; i < grid.BinCount; ++i) {
-        buffers.Density[i] = theory.SampleLaw.Density(level);
-        buffers.Expected[i] = theory.ExpectedPdf(level, grid.BinWidth);
-        level += grid.BinWidth;
-    }
+    TTheoryCurves curves = TheoryCurves(theory, grid.Lo, grid.BinWidth, grid.BinCount);
+    buffers.Density = std::move(curves.Density);
+    buffers.Expected = std::move(curves.Expected);
     TKeeper *density = curveSeries(d, 2, DensityCurveColor);
     TKeeper *expected = curveSeries(d, 3, ExpectedCurveColor);
     density->InitSamples(buffers.Density.data(), grid.BinCount, grid.Lo, grid.R);

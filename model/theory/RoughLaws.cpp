@@ -380,6 +380,7 @@ TBenchLaws drawnAloneLaws(const TLawInputs &in, int length)
     std::vector<double> weights;
     mergePoints(points, at, weights);
     TBenchLaws laws;
+    laws.Drawn = true;
     if (!drawn.OnWaveform && drawn.Harmonics.size() > 1) {
         // The points have no density, and their cells are as uneven as the lattice of the
         // phases they come from: the cells, and so the density, are those of the harmonics'

@@ -265,7 +265,7 @@ double TBenchTheory::ExpectedPdf(double level, double window) const
     const double lo = level - window / 2.0;
     const double up = level + window / 2.0;
     // Each run of a drawn phase, read with its own stop.
-    if (!DrawnRuns.Empty())
+    if (!DrawnRuns.Empty() && (!DrawnLaws || !SegmentPieces.empty()))
         return DrawnRuns.Reading(level, window).Mean;
     if (SegmentPieces.empty())
         return SegmentLaw.ProbabilityIn(lo, up) / window;
@@ -359,6 +359,7 @@ TBenchTheory ComputeBenchTheory(const std::array<TGenerator, 10> &generators, do
                 theory.DrawnRuns
                     = TDrawnRuns(terms.Random[0], record, realizationLength, MostDrawnRunGroups);
         });
+    theory.DrawnLaws = laws.Drawn;
     theory.SegmentPieces = laws.Segments;
     theory.SegmentLaw = mixPieces(laws.Segments);
     if (theory.SegmentPieces.size() == 1)

@@ -94,8 +94,11 @@ struct TBenchTheory
     std::vector<double> Record; // no noise and no random phase: the samples of every run
     std::vector<double> ConstantValues; // only constants: their values and probabilities
     std::vector<double> ConstantWeights;
-    // One random phase that steps and no noise: its 360 runs.
+    // One random phase that steps and no noise: its 360 runs, read where the laws (not
+    // DrawnLaws: too many groups of its drawn phases) or their pieces' expected means (past
+    // the first stop) would not be exact, and for the reading's spread.
     TDrawnRuns DrawnRuns;
+    bool DrawnLaws = false;
 
     // The expected ИПВ reading at level with the given window width (1/mV).
     double ExpectedPdf(double level, double window) const;

@@ -26,6 +26,8 @@ struct TBenchLaws
     // half that part's standard deviation, from cell masses (RoughLaws.h; see Theory.h for
     // their accuracy).
     bool Smooth = false;
+    // Without noise, the drawn phases' values and chords themselves (DrawnPhaseLaw.h).
+    bool Drawn = false;
 
     bool operator==(const TBenchLaws &) const = default;
 };

@@ -138,7 +138,8 @@ TEST(DrawnPhase, ExpectedReadingIsTheMeanOverEveryRun)
 // Past the first stop the runs of a drawn phase settle at different checkpoints (0,5 kHz
 // every 0,001 ms, from N = 46000 on, and under a fixed 1 kHz waveform): each run's reading
 // stops where its own running mean does, not where the expected means would. At 1,2345 kHz
-// every 0,001 ms each segment has a fraction of its own (at a negative gain, on a waveform).
+// every 0,001 ms each segment has a fraction of its own (at a negative gain, on a waveform);
+// a step of 9° less 1e-11° drifts through a thousand fractions, more than the laws keep.
 TEST(DrawnPhase, EachRunStopsWhereItsOwnMeanSettles)
 {
     struct TRow
@@ -153,7 +154,8 @@ TEST(DrawnPhase, EachRunStopsWhereItsOwnMeanSettles)
                          {0.5, 0.001, 52000, false, 1.0},
                          {0.5, 0.001, 60000, false, 1.0},
                          {2.5, 0.01, 60000, true, 1.0},
-                         {1.2345, 0.001, 50000, true, -2.0}};
+                         {1.2345, 0.001, 50000, true, -2.0},
+                         {(9.0 - 1e-11) / 3.6, 0.01, 60000, false, 1.0}};
     for (const TRow &row : rows) {
         SCOPED_TRACE(testing::Message() << row.Frequency << " kHz, N = " << row.Length);
         std::array<TGenerator, 10> g {};
@@ -165,8 +167,8 @@ TEST(DrawnPhase, EachRunStopsWhereItsOwnMeanSettles)
         const TBenchTheory theory = ComputeBenchTheory(g, row.Gain, row.Length);
         const double omega = 2.0 * 3.141592653589793 * row.Frequency * row.SamplingPeriod;
         const double omegaFixed = 2.0 * 3.141592653589793 * 1.0 * row.SamplingPeriod;
-        const std::array<std::pair<double, double>, 4> windows
-            = {{{0.3, 0.001}, {0.9, 0.01}, {-0.61, 0.003}, {0.0, 0.1}}};
+        const std::array<std::pair<double, double>, 5> windows
+            = {{{0.3, 0.001}, {0.9, 0.01}, {-0.61, 0.003}, {0.0, 0.1}, {1.0, 0.0001}}};
         std::array<TRunReadings, windows.size()> want {};
         std::vector<double> x(row.Length);
         for (int r = 0; r < 360; ++r) {
