@@ -19,23 +19,26 @@ constexpr double ReachMargin = 1e-6;
 
 } // namespace
 
-TDrawnRuns::TDrawnRuns(const TRandomHarmonic &harmonic, const std::vector<double> &record,
-                       int length, std::size_t mostGroups)
+TDrawnRuns::TDrawnRuns(const std::vector<TRandomHarmonic> &harmonics,
+                       const std::vector<double> &record, int length, std::size_t mostGroups,
+                       std::size_t mostPairs)
 {
-    if (length < 2 || static_cast<int>(record.size()) < length || harmonic.PhaseStep == 0.0)
+    const std::size_t count = harmonics.size();
+    if (length < 2 || static_cast<int>(record.size()) < length || count == 0 || count > 2)
         return;
     lawparts::TLawInputs changing;
     changing.Waveform = true;
     std::size_t groups = 0;
+    std::size_t pairs = 0;
     std::vector<TPiece> pieces;
     for (const lawparts::TPieceRange &range : lawparts::pieceRanges(changing, length)) {
         // Segment k runs from sample k - 1 to sample k.
-        const TDrawnSampleKeys keys({harmonic}, range.First - 1, range.Last - 1, record, true);
+        const TDrawnSampleKeys keys(harmonics, range.First - 1, range.Last - 1, record, true);
         TPiece piece;
         piece.Segments = range.Last - range.First + 1;
         std::map<TDrawnSampleKeys::TKey, std::size_t> index;
-        // (group, whole degree) of each segment, counted once sorted.
-        std::vector<std::pair<std::size_t, int>> segments;
+        // (group, outer degree, inner degree) of each segment, counted once sorted.
+        std::vector<std::array<int, 3>> segments;
         segments.reserve(piece.Segments);
         for (int k = range.First - 1; k < range.Last; ++k) {
             const TDrawnSampleKeys::TSample sample = keys.At(k);
@@ -43,22 +46,32 @@ TDrawnRuns::TDrawnRuns(const TRandomHarmonic &harmonic, const std::vector<double
             if (added) {
                 if (++groups > mostGroups)
                     return;
-                piece.Groups.push_back({sample.Fractions[0], sample.From, sample.To, {}});
+                TGroup group;
+                group.Fractions = {sample.Fractions[0], sample.Fractions[count - 1]};
+                group.From = sample.From;
+                group.To = sample.To;
+                piece.Groups.push_back(std::move(group));
             }
-            segments.emplace_back(at->second, sample.Degrees[0]);
+            segments.push_back({static_cast<int>(at->second),
+                                count == 2 ? sample.Degrees[0] : 0, sample.Degrees[count - 1]});
         }
         std::sort(segments.begin(), segments.end());
-        for (const auto &[g, w] : segments) {
-            std::vector<std::pair<int, double>> &wholes = piece.Groups[g].Wholes;
-            if (!wholes.empty() && wholes.back().first == w)
-                wholes.back().second += 1.0;
+        for (const auto &[g, outer, inner] : segments) {
+            std::vector<TWholes> &wholes = piece.Groups[g].Wholes;
+            if (!wholes.empty() && wholes.back().Outer == outer && wholes.back().Inner == inner)
+                wholes.back().Count += 1.0;
             else
-                wholes.emplace_back(w, 1.0);
+                wholes.push_back({outer, inner, 1.0});
+        }
+        if (count == 2) {
+            for (const TGroup &group : piece.Groups)
+                pairs += group.Wholes.size();
+            if (pairs > mostPairs)
+                return;
         }
         pieces.push_back(std::move(piece));
     }
-    m_amplitude = harmonic.Amplitude;
-    m_step = harmonic.PhaseStep;
+    m_harmonics = harmonics;
     m_pieces = std::move(pieces);
 }
 
@@ -184,8 +197,9 @@ void TDrawnRuns::degreesFor(double fraction, const TArcs &arcs, TDegrees &reach,
         return;
     }
     // -A·cos ψ = A·cos(ψ + 180°); degree d's step covers d + offset + [spanLow, spanHigh].
-    const double offset = fraction + (m_amplitude < 0.0 ? 180.0 : 0.0);
-    const double stepDegrees = m_step * DegreesPerRadian;
+    const TRandomHarmonic &inner = m_harmonics.back();
+    const double offset = fraction + (inner.Amplitude < 0.0 ? 180.0 : 0.0);
+    const double stepDegrees = inner.PhaseStep * DegreesPerRadian;
     const double spanLow = std::min(0.0, stepDegrees) - ReachMargin;
     const double spanHigh = std::max(0.0, stepDegrees) + ReachMargin;
     for (int i = 0; i < arcs.ReachCount; ++i) {
@@ -205,63 +219,109 @@ void TDrawnRuns::degreesFor(double fraction, const TArcs &arcs, TDegrees &reach,
 }
 
 void TDrawnRuns::addGroups(std::size_t p, std::size_t first, std::size_t last, double level,
-                           double window, std::array<double, 360> &sum) const
+                           double window, std::vector<double> &sums) const
 {
     const double lo = level - window / 2.0;
     const double up = level + window / 2.0;
     const std::vector<TGroup> &groups = m_pieces[p].Groups;
-    // whole[r]: the whole chords' counts from run r on, summed along the runs at the end.
-    std::array<double, 361> whole {};
+    const bool two = m_harmonics.size() == 2;
+    const TRandomHarmonic &outer = m_harmonics.front();
+    const TRandomHarmonic &inner = m_harmonics.back();
+    // whole[row·361 + r]: the whole chords' counts from run r of the last harmonic on (row: the
+    // first one's run), summed along the runs at the end.
+    std::vector<double> whole((two ? 360 : 1) * 361, 0.0);
     std::optional<TArcs> arcs;
     TDegrees reach;
     TDegrees inside;
+    // Of two harmonics, each one's values at the group's 360 phases and a step on, read at
+    // every degree of the first.
+    std::array<double, 360> outerFrom {};
+    std::array<double, 360> outerTo {};
+    std::array<double, 360> innerFrom {};
+    std::array<double, 360> innerTo {};
     for (std::size_t g = first; g < last; ++g) {
         const TGroup &group = groups[g];
-        const double low = std::min(group.From, group.To);
-        const double high = std::max(group.From, group.To);
-        // Without a fixed waveform, or where it repeats, the groups share their arcs.
-        if (!arcs || arcs->Low != low || arcs->High != high)
-            arcs.emplace(m_amplitude, lo, up, low, high);
-        degreesFor(group.Fraction, *arcs, reach, inside);
-        // Run r puts degree d at the samples whose whole degree is d - r + 180.
-        for (int i = 0; i < inside.Count; ++i) {
-            const auto [a, b] = inside.At[i];
-            for (const auto &[w, count] : group.Wholes) {
-                const int from = ((a - w + 180) % 360 + 360) % 360;
-                const int to = from + (b - a);
-                whole[from] += count;
-                whole[std::min(to + 1, 360)] -= count;
-                if (to >= 360) {
-                    whole[0] += count;
-                    whole[to - 359] -= count;
-                }
+        if (two) {
+            for (int d = 0; d < 360; ++d) {
+                const double psi = DrawnPhaseRadians(group.Fractions[0], d);
+                outerFrom[d] = outer.Amplitude * std::cos(psi);
+                outerTo[d] = outer.Amplitude * std::cos(psi + outer.PhaseStep);
+                const double chi = DrawnPhaseRadians(group.Fractions[1], d);
+                innerFrom[d] = inner.Amplitude * std::cos(chi);
+                innerTo[d] = inner.Amplitude * std::cos(chi + inner.PhaseStep);
             }
         }
-        // The degrees of reach outside the whole chords', one by one.
-        int next = 0;
-        for (int i = 0; i < reach.Count; ++i) {
-            for (int d = reach.At[i].first; d <= reach.At[i].second; ++d) {
-                while (next < inside.Count && inside.At[next].second < d)
-                    ++next;
-                if (next < inside.Count && inside.At[next].first <= d) {
-                    d = inside.At[next].second;
-                    continue;
+        for (int d1 = 0; d1 < (two ? 360 : 1); ++d1) {
+            // The first harmonic at degree d1 joins the fixed waveform.
+            double from = group.From;
+            double to = group.To;
+            if (two) {
+                from += outerFrom[d1];
+                to += outerTo[d1];
+            }
+            const double low = std::min(from, to);
+            const double high = std::max(from, to);
+            // Without a fixed waveform, or where it repeats, the groups share their arcs.
+            if (!arcs || arcs->Low != low || arcs->High != high)
+                arcs.emplace(inner.Amplitude, lo, up, low, high);
+            degreesFor(group.Fractions[1], *arcs, reach, inside);
+            if (reach.Count == 0)
+                continue;
+            // Run r puts degree d at the samples whose whole degree is d - r + 180.
+            const auto rowOf = [&](const TWholes &w) {
+                return two ? ((d1 - w.Outer + 180) % 360 + 360) % 360 : 0;
+            };
+            for (int i = 0; i < inside.Count; ++i) {
+                const auto [a, b] = inside.At[i];
+                for (const TWholes &w : group.Wholes) {
+                    double *row = whole.data() + rowOf(w) * 361;
+                    const int begin = ((a - w.Inner + 180) % 360 + 360) % 360;
+                    const int end = begin + (b - a);
+                    row[begin] += w.Count;
+                    row[std::min(end + 1, 360)] -= w.Count;
+                    if (end >= 360) {
+                        row[0] += w.Count;
+                        row[end - 359] -= w.Count;
+                    }
                 }
-                const double psi = DrawnPhaseRadians(group.Fraction, d);
-                const double share
-                    = SegmentFraction(window, level, group.From + m_amplitude * std::cos(psi),
-                                      group.To + m_amplitude * std::cos(psi + m_step));
-                if (share == 0.0)
-                    continue;
-                for (const auto &[w, count] : group.Wholes)
-                    sum[((d - w + 180) % 360 + 360) % 360] += share * count;
+            }
+            // The degrees of reach outside the whole chords', one by one.
+            int next = 0;
+            for (int i = 0; i < reach.Count; ++i) {
+                for (int d = reach.At[i].first; d <= reach.At[i].second; ++d) {
+                    while (next < inside.Count && inside.At[next].second < d)
+                        ++next;
+                    if (next < inside.Count && inside.At[next].first <= d) {
+                        d = inside.At[next].second;
+                        continue;
+                    }
+                    double a = 0.0;
+                    double b = 0.0;
+                    if (two) {
+                        a = from + innerFrom[d];
+                        b = to + innerTo[d];
+                    } else {
+                        const double psi = DrawnPhaseRadians(group.Fractions[1], d);
+                        a = from + inner.Amplitude * std::cos(psi);
+                        b = to + inner.Amplitude * std::cos(psi + inner.PhaseStep);
+                    }
+                    const double share = SegmentFraction(window, level, a, b);
+                    if (share == 0.0)
+                        continue;
+                    for (const TWholes &w : group.Wholes) {
+                        sums[rowOf(w) * 360 + ((d - w.Inner + 180) % 360 + 360) % 360]
+                            += share * w.Count;
+                    }
+                }
             }
         }
     }
-    double running = 0.0;
-    for (int r = 0; r < 360; ++r) {
-        running += whole[r];
-        sum[r] += running;
+    for (int row = 0; row < (two ? 360 : 1); ++row) {
+        double running = 0.0;
+        for (int r = 0; r < 360; ++r) {
+            running += whole[row * 361 + r];
+            sums[row * 360 + r] += running;
+        }
     }
 }
 
@@ -270,25 +330,30 @@ TDrawnRuns::TReading TDrawnRuns::Reading(double level, double window) const
     TReading reading;
     if (m_pieces.empty() || !(window > 0.0))
         return reading;
+    const std::size_t runCount = runs();
     // sums[p][r]: run r's sum of the segments' shares in the window over piece p, over blocks
-    // of groups in a fixed order, so it is the same whatever the threads.
-    std::vector<std::array<double, 360>> sums(m_pieces.size());
+    // of groups in a fixed order, so it is the same whatever the threads. Two harmonics visit
+    // 360 degrees of the first in each group.
+    std::vector<std::vector<double>> sums(m_pieces.size());
     for (std::size_t p = 0; p < m_pieces.size(); ++p) {
         const std::size_t groups = m_pieces[p].Groups.size();
-        const std::size_t blocks = std::max<std::size_t>(1, std::min<std::size_t>(64, groups / 256));
-        std::vector<std::array<double, 360>> parts(blocks);
+        // Each block sums into all the runs: two harmonics take a block for some 64 groups.
+        const std::size_t blocks = std::max<std::size_t>(
+            1, m_harmonics.size() == 2 ? std::min<std::size_t>(16, groups / 64)
+                                       : std::min<std::size_t>(64, groups / 256));
+        std::vector<std::vector<double>> parts(blocks);
         tbb::parallel_for(std::size_t(0), blocks, [&](std::size_t b) {
-            parts[b].fill(0.0);
+            parts[b].assign(runCount, 0.0);
             addGroups(p, groups * b / blocks, groups * (b + 1) / blocks, level, window, parts[b]);
         });
-        sums[p].fill(0.0);
-        for (const std::array<double, 360> &part : parts) {
-            for (int r = 0; r < 360; ++r)
+        sums[p].assign(runCount, 0.0);
+        for (const std::vector<double> &part : parts) {
+            for (std::size_t r = 0; r < runCount; ++r)
                 sums[p][r] += part[r];
         }
     }
-    std::array<double, 360> readings {};
-    for (int r = 0; r < 360; ++r) {
+    std::vector<double> readings(runCount);
+    for (std::size_t r = 0; r < runCount; ++r) {
         // The estimator's running mean at each checkpoint: the first only sets the mean the
         // next is compared with; the last piece ends the record.
         double sum = 0.0;
@@ -306,13 +371,19 @@ TDrawnRuns::TReading TDrawnRuns::Reading(double level, double window) const
         }
         readings[r] = sum / count / window;
     }
+    // Run r₁·360 + r₂ has the product of its residues' probabilities.
+    const auto probability = [&](std::size_t r) {
+        return runCount == 360 ? RandomPhaseProbability(static_cast<int>(r))
+                               : RandomPhaseProbability(static_cast<int>(r / 360))
+                * RandomPhaseProbability(static_cast<int>(r % 360));
+    };
     long double mean = 0.0L;
-    for (int r = 0; r < 360; ++r)
-        mean += RandomPhaseProbability(r) * readings[r];
+    for (std::size_t r = 0; r < runCount; ++r)
+        mean += probability(r) * readings[r];
     long double spread = 0.0L;
-    for (int r = 0; r < 360; ++r) {
+    for (std::size_t r = 0; r < runCount; ++r) {
         const long double d = readings[r] - mean;
-        spread += RandomPhaseProbability(r) * d * d;
+        spread += probability(r) * d * d;
     }
     reading.Mean = static_cast<double>(mean);
     reading.Sd = static_cast<double>(std::sqrt(spread));

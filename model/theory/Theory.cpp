@@ -330,9 +330,13 @@ double TBenchTheory::ExpectedPdfSd(double level, double window) const
 
 namespace {
 
-// The groups of a drawn phase's segments over the pieces that its runs are read from, each
-// visited by a reading: enough for a record of 100000 samples of distinct fractions.
+// The groups of drawn phases' segments over the pieces that their runs are read from, each
+// visited by a reading: enough for a record of 100000 samples of distinct fractions. Two
+// harmonics visit each group, and each pair of whole degrees in it, at every degree of the
+// first: up to 1024 groups and 2^14 pairs, some 50 ms a reading.
 constexpr std::size_t MostDrawnRunGroups = 1 << 17;
+constexpr std::size_t MostDrawnRunPairGroups = 1 << 10;
+constexpr std::size_t MostDrawnRunPairs = 1 << 14;
 
 } // namespace
 
@@ -348,8 +352,8 @@ TBenchTheory ComputeBenchTheory(const std::array<TGenerator, 10> &generators, do
     TBenchLaws laws;
     TReadingTheory readings;
     const std::vector<double> record = DeterministicRecord(terms, n, false);
-    const bool drawnRuns = terms.Noises.empty() && terms.Random.size() == 1
-        && terms.Random[0].PhaseStep != 0.0 && realizationLength >= 2;
+    const bool drawnRuns = terms.Noises.empty() && !terms.Random.empty()
+        && terms.Random.size() <= 2 && realizationLength >= 2;
     tbb::parallel_invoke(
         [&] { laws = ComputeBenchLaws(terms, record); },
         [&] { theory.Moments = lawMoments(terms, n); },
@@ -357,7 +361,10 @@ TBenchTheory ComputeBenchTheory(const std::array<TGenerator, 10> &generators, do
         [&] {
             if (drawnRuns)
                 theory.DrawnRuns
-                    = TDrawnRuns(terms.Random[0], record, realizationLength, MostDrawnRunGroups);
+                    = TDrawnRuns(terms.Random, record, realizationLength,
+                                 terms.Random.size() == 2 ? MostDrawnRunPairGroups
+                                                          : MostDrawnRunGroups,
+                                 MostDrawnRunPairs);
         });
     theory.DrawnLaws = laws.Drawn;
     theory.SegmentPieces = laws.Segments;

@@ -66,8 +66,9 @@ struct TTheoryMoments
 //   the sample law is the record's own samples.
 // - ExpectedPdf: with neither noise nor random phases exactly the reading of the one record
 //   every run computes; with only constants (random-phase harmonics at 0 kHz) the sum over
-//   the drawn constants, exactly; with one random phase that steps and no noise, the mean of
-//   its 360 runs' readings, each with its own stop (DrawnRuns), exactly; otherwise from SegmentLaw's pieces as accurate as the law, with the estimator's
+//   the drawn constants, exactly; with one or two random phases and no noise, where the drawn
+//   laws are not exact or past the first stop, the mean of their runs' readings, each with
+//   its own stop (DrawnRuns), exactly; otherwise from SegmentLaw's pieces as accurate as the law, with the estimator's
 //   stop at each checkpoint taken when the expected running means there and at the one
 //   before agree within its 1 % (exact when every run stops at the same checkpoint).
 struct TBenchTheory
@@ -94,9 +95,9 @@ struct TBenchTheory
     std::vector<double> Record; // no noise and no random phase: the samples of every run
     std::vector<double> ConstantValues; // only constants: their values and probabilities
     std::vector<double> ConstantWeights;
-    // One random phase that steps and no noise: its 360 runs, read where the laws (not
-    // DrawnLaws: too many groups of its drawn phases) or their pieces' expected means (past
-    // the first stop) would not be exact, and for the reading's spread.
+    // One or two random phases and no noise: their runs, read where the laws (not DrawnLaws:
+    // too many groups of the drawn phases) or their pieces' expected means (past the first
+    // stop) would not be exact, and for the reading's spread.
     TDrawnRuns DrawnRuns;
     bool DrawnLaws = false;
 

@@ -419,7 +419,7 @@ TEST(DrawnPhase, TwoHarmonicsOverEveryPairOfRuns)
             = {{{0.3, 0.001}, {0.3, 0.01}, {0.75, 0.0003}, {-0.97, 0.01}, {0.0, 0.1}}};
         const std::array<double, 5> shares = {-0.99013, -0.40017, 0.00021, 0.3337, 0.87001};
         // Sums of 360² like terms, in long double so they keep their last digits.
-        std::array<long double, windows.size()> want {};
+        std::array<TRunReadings, windows.size()> want {};
         std::array<long double, shares.size()> below {};
         std::vector<double> x(length);
         for (int r = 0; r < 360; ++r) {
@@ -428,9 +428,10 @@ TEST(DrawnPhase, TwoHarmonicsOverEveryPairOfRuns)
                 for (int k = 0; k < length; ++k)
                     x[k] = first[r][k] + second[s][k];
                 for (std::size_t w = 0; w < windows.size(); ++w) {
-                    want[w] += probability
-                        * EstimatePdf(x.data(), length, windows[w].second * peak,
-                                      windows[w].first * peak);
+                    want[w].Readings.emplace_back(EstimatePdf(x.data(), length,
+                                                              windows[w].second * peak,
+                                                              windows[w].first * peak),
+                                                  probability);
                 }
                 for (std::size_t i = 0; i < shares.size(); ++i) {
                     const double count = static_cast<double>(std::count_if(
@@ -439,11 +440,15 @@ TEST(DrawnPhase, TwoHarmonicsOverEveryPairOfRuns)
                 }
             }
         }
+        EXPECT_FALSE(theory.ExpectedPdfSdIsEstimate());
         for (std::size_t w = 0; w < windows.size(); ++w) {
             const double level = windows[w].first * peak;
-            const double expected = static_cast<double>(want[w]);
-            EXPECT_NEAR(theory.ExpectedPdf(level, windows[w].second * peak), expected,
-                        1e-11 * expected)
+            const double window = windows[w].second * peak;
+            const double expected = want[w].Mean();
+            EXPECT_NEAR(theory.ExpectedPdf(level, window), expected, 1e-11 * expected)
+                << "level " << level;
+            EXPECT_NEAR(theory.ExpectedPdfSd(level, window), want[w].Sd(),
+                        1e-9 * want[w].Sd() + 1e-12 * expected)
                 << "level " << level;
         }
         for (std::size_t i = 0; i < shares.size(); ++i) {
@@ -475,6 +480,59 @@ TEST(DrawnPhase, TwoHarmonicsOverEveryPairOfRuns)
             const double h = 1e-3 * peak;
             const double density = (uniformCdf(at + h) - uniformCdf(at - h)) / (2.0 * h);
             EXPECT_NEAR(theory.SampleLaw.Density(at), density, 1e-4 * density) << at;
+        }
+    }
+}
+
+// Two drawn phases on a fixed waveform that repeats every 100 samples: 2,5 and 5 kHz random
+// phases with a 1 kHz fixed one, and a 2,5 kHz one with a 0 kHz one (a constant drawn apart)
+// on it, every 0,01 ms. Their groups hold more chords than the laws keep, and the runs, all
+// 360² of them, are read one by one.
+TEST(DrawnPhase, TwoHarmonicsOnAFixedWaveformOverEveryPairOfRuns)
+{
+    const int length = 1000;
+    for (const double second : {5.0, 0.0}) {
+        SCOPED_TRACE(testing::Message() << "2,5 and " << second << " kHz");
+        std::array<TGenerator, 10> g {};
+        g[0] = harmonic(1.0, 2.5, 0.0, true);
+        g[1] = harmonic(0.6, second, 0.0, true);
+        g[2] = harmonic(0.3, 1.0, 10.0);
+        for (TGenerator &x : g)
+            x.SamplingPeriod = 0.01;
+        const TBenchTheory theory = ComputeBenchTheory(g, 1.0, length);
+        std::vector<std::vector<double>> first(360, std::vector<double>(length));
+        std::vector<std::vector<double>> other = first;
+        for (int r = 0; r < 360; ++r) {
+            for (int k = 0; k < length; ++k) {
+                const double t = 2.0 * 3.141592653589793 * 0.01 * k;
+                first[r][k] = std::cos(t * 2.5 + RandomPhaseRadians(r))
+                    + 0.3 * std::cos(t + 10.0 * 3.141592653589793 / 180.0);
+                other[r][k] = 0.6 * std::cos(t * second + RandomPhaseRadians(r));
+            }
+        }
+        const std::array<std::pair<double, double>, 4> windows
+            = {{{0.3, 0.001}, {1.2, 0.01}, {-1.85, 0.003}, {0.0, 0.2}}};
+        std::array<TRunReadings, windows.size()> want {};
+        std::vector<double> x(length);
+        for (int r = 0; r < 360; ++r) {
+            for (int s = 0; s < 360; ++s) {
+                for (int k = 0; k < length; ++k)
+                    x[k] = first[r][k] + other[s][k];
+                for (std::size_t w = 0; w < windows.size(); ++w) {
+                    want[w].Readings.emplace_back(
+                        EstimatePdf(x.data(), length, windows[w].second, windows[w].first),
+                        RandomPhaseProbability(r) * RandomPhaseProbability(s));
+                }
+            }
+        }
+        EXPECT_FALSE(theory.ExpectedPdfSdIsEstimate());
+        for (std::size_t w = 0; w < windows.size(); ++w) {
+            const auto [level, window] = windows[w];
+            const double mean = want[w].Mean();
+            EXPECT_NEAR(theory.ExpectedPdf(level, window), mean, 1e-11 * mean) << level;
+            EXPECT_NEAR(theory.ExpectedPdfSd(level, window), want[w].Sd(),
+                        1e-9 * want[w].Sd() + 1e-12 * mean)
+                << level;
         }
     }
 }
