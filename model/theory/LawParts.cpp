@@ -137,6 +137,23 @@ bool takeDrawnHarmonics(TLawInputs &in, int length, TBenchTerms &rest, TDrawnWav
     return takeHarmonics(in, length, stepping, others, rest, drawn);
 }
 
+bool drawnSamplePoints(const TBenchTerms &terms, const std::vector<double> &record,
+                       std::vector<double> &at, std::vector<double> &weights)
+{
+    if (!terms.Noises.empty() || terms.Random.empty() || terms.Random.size() > MostDrawnHarmonics
+        || record.empty())
+        return false;
+    const std::size_t phases = terms.Random.size() == 2 ? 360 * 360 : 360;
+    const std::optional<TDrawnPhases> sample
+        = DrawnPhases(terms.Random, 0, static_cast<int>(record.size()) - 1,
+                      MostDrawnAloneChords / phases, record, false);
+    if (!sample)
+        return false;
+    std::vector<std::pair<double, double>> points = DrawnValues(*sample, terms.Random);
+    mergePoints(points, at, weights);
+    return true;
+}
+
 void mergePoints(std::vector<std::pair<double, double>> &points, std::vector<double> &at,
                  std::vector<double> &weights)
 {

@@ -71,6 +71,12 @@ TLawInputs lawInputs(const TBenchTerms &terms, const std::vector<double> &record
 // it did; in then reads rest and drawn.
 bool takeDrawnHarmonics(TLawInputs &in, int length, TBenchTerms &rest, TDrawnWaveform &drawn);
 
+// Without noise, the sample's values under one or two random-phase harmonics' drawn phases
+// and the record, sorted and merged (at, weights), when they fall into few enough groups:
+// what the sample's law is where the laws could not take the drawn phases as a whole.
+bool drawnSamplePoints(const TBenchTerms &terms, const std::vector<double> &record,
+                       std::vector<double> &at, std::vector<double> &weights);
+
 // Sorted distinct values with their summed weights.
 void mergePoints(std::vector<std::pair<double, double>> &points, std::vector<double> &at,
                  std::vector<double> &weights);

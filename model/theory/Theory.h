@@ -59,7 +59,8 @@ struct TTheoryMoments
 //   degree their steps leave, when they are one, or two with only a fixed-phase waveform
 //   beside them, and the samples fall into few groups of fractions and the fixed-phase
 //   waveform's values (DrawnPhaseLaw.h): without noise their laws are those points and
-//   chords exactly, one with noise goes the fixed-phase waveform's way; otherwise they are
+//   chords exactly (the sample's law alone when only its values are few enough), one with
+//   noise goes the fixed-phase waveform's way; otherwise they are
 //   taken as uniform on the circle (many groups: 1e-5 … 6e-5 of the sample's law in a
 //   0.001 mV window; two with noise narrower than a hundredth of their amplitudes: up to
 //   4e-3 of the sample's law in such a window, measured). With no noise and no random phase

@@ -472,7 +472,7 @@ TBenchLaws ComputeBenchLaws(const TBenchTerms &terms, const std::vector<double> 
     const int length = static_cast<int>(record.size());
     TBenchTerms rest;
     TDrawnWaveform drawn;
-    takeDrawnHarmonics(in, length, rest, drawn);
+    const bool taken = takeDrawnHarmonics(in, length, rest, drawn);
     // Cells wider than half the Gaussian-kind part's deviation cannot hold its smoothing, nor
     // can 2048 quadrature panels per unit follow a uniform kind much wider than it.
     double widestUniform = 0.0;
@@ -483,5 +483,21 @@ TBenchLaws ComputeBenchLaws(const TBenchTerms &terms, const std::vector<double> 
     if (in.GaussSd > 0.0 && smoothGrid(in).Step <= 0.5 * in.GaussSd
         && 1.1 * SmoothReach * std::sqrt(2.0) / in.GaussSd * widestUniform <= MaxUniformPanels)
         return smoothBenchLaws(in, length);
-    return roughBenchLaws(in, length);
+    TBenchLaws laws = roughBenchLaws(in, length);
+    // Drawn phases without noise whose chords over the pieces were too many for the laws to
+    // take may still be few enough at the sample: its law counts their values, with the
+    // density of the phases uniform on the circle (the arcsine law's for one alone). The
+    // segments' readings then come from the runs themselves (DrawnRuns).
+    std::vector<double> at;
+    std::vector<double> weights;
+    if (!taken && drawnSamplePoints(terms, record, at, weights)) {
+        const TLawGrid &cells = laws.Sample;
+        std::vector<TLawShape> shapes;
+        if (!in.Waveform && terms.Random.size() == 1 && terms.Random[0].PhaseStep != 0.0)
+            shapes.push_back({lsArcsine, std::fabs(terms.Random[0].Amplitude), 1.0});
+        laws.Sample = TLawGrid::WithPoints(cells.Origin(), cells.Step(), cells.Cells(),
+                                           std::move(at), std::move(weights), in.Constant,
+                                           std::move(shapes));
+    }
+    return laws;
 }

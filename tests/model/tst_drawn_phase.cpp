@@ -537,4 +537,36 @@ TEST(DrawnPhase, TwoHarmonicsOnAFixedWaveformOverEveryPairOfRuns)
     }
 }
 
+// A 0,5 kHz random phase on a fixed 0,5 kHz waveform every 0,001 ms repeats every 2000
+// samples: over the pieces of N = 58000 its chords are more than the laws keep, but the
+// sample's values are few enough for its law to count them all.
+TEST(DrawnPhase, SampleLawOnAWaveformOfManyValues)
+{
+    const int length = 58000;
+    std::array<TGenerator, 10> g {};
+    g[1] = harmonic(1.0, 0.5, 0.0, true);
+    g[2] = harmonic(0.7, 0.5, -30.0);
+    for (TGenerator &x : g)
+        x.SamplingPeriod = 0.001;
+    const TBenchTheory theory = ComputeBenchTheory(g, 1.0, length);
+    const double omega = 2.0 * 3.141592653589793 * 0.5 * 0.001;
+    const std::array<double, 6> levels = {-1.41, -0.6123, 0.00017, 0.2995, 0.3005, 1.3337};
+    std::array<long double, levels.size()> below {};
+    for (int r = 0; r < 360; ++r) {
+        std::array<double, levels.size()> count {};
+        for (int k = 0; k < length; ++k) {
+            const double x = std::cos(omega * k + RandomPhaseRadians(r))
+                + 0.7 * std::cos(omega * k - 3.141592653589793 / 6.0);
+            for (std::size_t i = 0; i < levels.size(); ++i)
+                count[i] += x <= levels[i] ? 1.0 : 0.0;
+        }
+        for (std::size_t i = 0; i < levels.size(); ++i)
+            below[i] += RandomPhaseProbability(r) * count[i] / length;
+    }
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        EXPECT_NEAR(theory.SampleLaw.Cdf(levels[i]), static_cast<double>(below[i]), 1e-12)
+            << levels[i];
+    }
+}
+
 } // namespace

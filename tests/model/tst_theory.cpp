@@ -1364,13 +1364,14 @@ TEST(TheoryPdf, FollowsTheEstimatorsStopThroughEveryCheckpoint)
     EXPECT_EQ(laterStops, 5);
 }
 
-// With the phases filling the degree with thousands of fractions the law is the arcsine; at
-// 1 kHz sampled every 0.005 ms they step by 1,8° and leave five, so the values are the cosines
-// of 1800 phases: a staircase about the arcsine, each step under one value's weight.
+// With the phases filling the degree with more fractions than the drawn law keeps (10000 at
+// 1,2345 kHz every 0.005 ms) the law is the arcsine; at 1 kHz they step by 1,8° and leave
+// five, so the values are the cosines of 1800 phases: a staircase about the arcsine, each
+// step under one value's weight.
 TEST(TheoryHarmonic, RandomPhaseIsTheArcsineLawOrItsDrawnSteps)
 {
     TGenerators generators {};
-    generators[2] = harmonic(1.0, 1.234, 0.0, true);
+    generators[2] = harmonic(1.0, 1.2345, 0.0, true);
     const TLawGrid law = ComputeSampleLaw(generators, 1.0);
     for (const double x : {-1.2, -0.999, -0.9, -0.5, -0.123, 0.0, 0.3, 0.77, 0.999, 1.0, 3.0}) {
         SCOPED_TRACE(x);
@@ -1395,9 +1396,10 @@ TEST(TheoryHarmonic, RandomPhaseChordsAgainstDirectIntegration)
         double frequency, period;
     };
     // Each chord between two samples is a harmonic of amplitude r(t)·A, with its phase uniform
-    // as the phases fill the degree with thousands of fractions.
+    // as the phases fill the degree with thousands of fractions (more than the drawn law
+    // keeps; the expected reading, from the runs themselves, agrees).
     const Row rows[] = {
-        {"1,234 kHz at 0.005 ms", 1.234, 0.005},
+        {"1,2345 kHz at 0.005 ms", 1.2345, 0.005},
         {"9,87 kHz at 0.0093 ms", 9.87, 0.0093},
     };
     for (const Row &row : rows) {
