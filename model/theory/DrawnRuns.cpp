@@ -21,7 +21,7 @@ constexpr double ReachMargin = 1e-6;
 
 TDrawnRuns::TDrawnRuns(const std::vector<TRandomHarmonic> &harmonics,
                        const std::vector<double> &record, int length, std::size_t mostGroups,
-                       std::size_t mostPairs)
+                       std::size_t mostPairs, std::size_t mostChords)
 {
     const std::size_t count = harmonics.size();
     if (length < 2 || static_cast<int>(record.size()) < length || count == 0 || count > 2)
@@ -73,6 +73,26 @@ TDrawnRuns::TDrawnRuns(const std::vector<TRandomHarmonic> &harmonics,
     }
     m_harmonics = harmonics;
     m_pieces = std::move(pieces);
+    // Probe readings in a window of a thousandth of the range, at its middle and across it:
+    // the chords a reading takes one by one, within the budget or none.
+    const auto [low, high] = std::minmax_element(record.begin(), record.begin() + length);
+    double reach = 0.0;
+    for (const TRandomHarmonic &h : harmonics)
+        reach += std::fabs(h.Amplitude);
+    const double bottom = *low - reach;
+    const double range = *high + reach - bottom;
+    std::vector<double> sums(runs(), 0.0);
+    for (const double share : {0.5, 0.2, 0.9}) {
+        std::size_t chords = 0;
+        for (std::size_t p = 0; p < m_pieces.size() && chords <= mostChords; ++p) {
+            chords += addGroups(p, 0, m_pieces[p].Groups.size(), bottom + share * range,
+                                std::max(1e-3 * range, 1e-300), sums, mostChords - chords);
+        }
+        if (chords > mostChords) {
+            m_pieces.clear();
+            return;
+        }
+    }
 }
 
 namespace {
@@ -218,9 +238,11 @@ void TDrawnRuns::degreesFor(double fraction, const TArcs &arcs, TDegrees &reach,
     mergeDegrees(inside);
 }
 
-void TDrawnRuns::addGroups(std::size_t p, std::size_t first, std::size_t last, double level,
-                           double window, std::vector<double> &sums) const
+std::size_t TDrawnRuns::addGroups(std::size_t p, std::size_t first, std::size_t last,
+                                  double level, double window, std::vector<double> &sums,
+                                  std::size_t most) const
 {
+    std::size_t chords = 0;
     const double lo = level - window / 2.0;
     const double up = level + window / 2.0;
     const std::vector<TGroup> &groups = m_pieces[p].Groups;
@@ -239,7 +261,7 @@ void TDrawnRuns::addGroups(std::size_t p, std::size_t first, std::size_t last, d
     std::array<double, 360> outerTo {};
     std::array<double, 360> innerFrom {};
     std::array<double, 360> innerTo {};
-    for (std::size_t g = first; g < last; ++g) {
+    for (std::size_t g = first; g < last && chords <= most; ++g) {
         const TGroup &group = groups[g];
         if (two) {
             for (int d = 0; d < 360; ++d) {
@@ -306,6 +328,7 @@ void TDrawnRuns::addGroups(std::size_t p, std::size_t first, std::size_t last, d
                         b = to + inner.Amplitude * std::cos(psi + inner.PhaseStep);
                     }
                     const double share = SegmentFraction(window, level, a, b);
+                    ++chords;
                     if (share == 0.0)
                         continue;
                     for (const TWholes &w : group.Wholes) {
@@ -323,6 +346,7 @@ void TDrawnRuns::addGroups(std::size_t p, std::size_t first, std::size_t last, d
             sums[row * 360 + r] += running;
         }
     }
+    return chords;
 }
 
 TDrawnRuns::TReading TDrawnRuns::Reading(double level, double window) const

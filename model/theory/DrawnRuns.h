@@ -11,6 +11,7 @@
 #include "TheoryComponents.h"
 
 #include <array>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -21,9 +22,12 @@ public:
     // harmonics: one or two (of any frequency); record: the fixed-phase waveform at each of
     // the length samples (its constant without one). Empty when the segments fall into more
     // than mostGroups groups over the pieces, or (two harmonics) into more than mostPairs pairs
-    // of whole degrees within the groups, each visited at every degree of the first.
+    // of whole degrees within the groups, each visited at every degree of the first, or when a
+    // reading in a narrow window would take more than mostChords chords one by one (steps of
+    // nearly half a turn, whose chords cross most windows).
     TDrawnRuns(const std::vector<TRandomHarmonic> &harmonics, const std::vector<double> &record,
-               int length, std::size_t mostGroups, std::size_t mostPairs);
+               int length, std::size_t mostGroups, std::size_t mostPairs,
+               std::size_t mostChords);
 
     bool Empty() const { return m_pieces.empty(); }
 
@@ -73,6 +77,8 @@ private:
     // (inside, a part of reach).
     void degreesFor(double fraction, const TArcs &arcs, TDegrees &reach, TDegrees &inside) const;
     // Each run's sum over piece p's groups first … last, into sums (run r₁·360 + r₂ of two).
-    void addGroups(std::size_t p, std::size_t first, std::size_t last, double level,
-                   double window, std::vector<double> &sums) const;
+    // Returns the chords it read one by one, stopping once they pass most.
+    std::size_t addGroups(std::size_t p, std::size_t first, std::size_t last, double level,
+                          double window, std::vector<double> &sums,
+                          std::size_t most = SIZE_MAX) const;
 };

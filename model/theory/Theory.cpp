@@ -299,15 +299,19 @@ double TBenchTheory::ExpectedPdfSd(double level, double window) const
     if (!(window > 0.0) || Length < 2 || !Record.empty())
         return 0.0;
     if (!ConstantValues.empty()) {
-        double sum = 0.0;
-        double squares = 0.0;
+        // In two passes, so a spread of nothing comes out as nothing.
+        long double mean = 0.0L;
         for (std::size_t i = 0; i < ConstantValues.size(); ++i) {
             const double c = ConstantValues[i];
-            const double r = SegmentFraction(window, level, c, c) / window;
-            sum += ConstantWeights[i] * r;
-            squares += ConstantWeights[i] * r * r;
+            mean += ConstantWeights[i] * (SegmentFraction(window, level, c, c) / window);
         }
-        return std::sqrt(std::max(0.0, squares - sum * sum));
+        long double spread = 0.0L;
+        for (std::size_t i = 0; i < ConstantValues.size(); ++i) {
+            const double c = ConstantValues[i];
+            const long double d = SegmentFraction(window, level, c, c) / window - mean;
+            spread += ConstantWeights[i] * d * d;
+        }
+        return static_cast<double>(std::sqrt(spread));
     }
     if (!DrawnRuns.Empty())
         return DrawnRuns.Reading(level, window).Sd;
@@ -337,6 +341,8 @@ namespace {
 constexpr std::size_t MostDrawnRunGroups = 1 << 17;
 constexpr std::size_t MostDrawnRunPairGroups = 1 << 10;
 constexpr std::size_t MostDrawnRunPairs = 1 << 14;
+// The chords a reading in a narrow window takes one by one: up to 2^22, some 0.1 s.
+constexpr std::size_t MostDrawnRunChords = 1 << 22;
 
 } // namespace
 
@@ -364,7 +370,7 @@ TBenchTheory ComputeBenchTheory(const std::array<TGenerator, 10> &generators, do
                     = TDrawnRuns(terms.Random, record, realizationLength,
                                  terms.Random.size() == 2 ? MostDrawnRunPairGroups
                                                           : MostDrawnRunGroups,
-                                 MostDrawnRunPairs);
+                                 MostDrawnRunPairs, MostDrawnRunChords);
         });
     theory.DrawnLaws = laws.Drawn;
     theory.SegmentPieces = laws.Segments;

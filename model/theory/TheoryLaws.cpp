@@ -470,9 +470,10 @@ TBenchLaws ComputeBenchLaws(const TBenchTerms &terms, const std::vector<double> 
 {
     TLawInputs in = lawInputs(terms, record);
     const int length = static_cast<int>(record.size());
+    const bool waveform = in.Waveform;
     TBenchTerms rest;
     TDrawnWaveform drawn;
-    const bool taken = takeDrawnHarmonics(in, length, rest, drawn);
+    takeDrawnHarmonics(in, length, rest, drawn);
     // Cells wider than half the Gaussian-kind part's deviation cannot hold its smoothing, nor
     // can 2048 quadrature panels per unit follow a uniform kind much wider than it.
     double widestUniform = 0.0;
@@ -485,15 +486,16 @@ TBenchLaws ComputeBenchLaws(const TBenchTerms &terms, const std::vector<double> 
         return smoothBenchLaws(in, length);
     TBenchLaws laws = roughBenchLaws(in, length);
     // Drawn phases without noise whose chords over the pieces were too many for the laws to
-    // take may still be few enough at the sample: its law counts their values, with the
-    // density of the phases uniform on the circle (the arcsine law's for one alone). The
-    // segments' readings then come from the runs themselves (DrawnRuns).
+    // take whole (one of two may have been taken alone) may still be few enough at the
+    // sample: its law counts their values, with the density of the phases uniform on the
+    // circle (the arcsine law's for one alone). The segments' readings then come from the
+    // runs themselves (DrawnRuns).
     std::vector<double> at;
     std::vector<double> weights;
-    if (!taken && drawnSamplePoints(terms, record, at, weights)) {
+    if (!laws.Drawn && drawnSamplePoints(terms, record, at, weights)) {
         const TLawGrid &cells = laws.Sample;
         std::vector<TLawShape> shapes;
-        if (!in.Waveform && terms.Random.size() == 1 && terms.Random[0].PhaseStep != 0.0)
+        if (!waveform && terms.Random.size() == 1 && terms.Random[0].PhaseStep != 0.0)
             shapes.push_back({lsArcsine, std::fabs(terms.Random[0].Amplitude), 1.0});
         laws.Sample = TLawGrid::WithPoints(cells.Origin(), cells.Step(), cells.Cells(),
                                            std::move(at), std::move(weights), in.Constant,

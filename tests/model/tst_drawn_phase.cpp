@@ -569,4 +569,43 @@ TEST(DrawnPhase, SampleLawOnAWaveformOfManyValues)
     }
 }
 
+// A 2,5 kHz random phase every 0,01 ms with a 0 kHz one beside it, over N = 80000: past nine
+// pieces the pair holds more chords than the laws keep together, and the stepping one is taken
+// alone with the constant left to the cells; the sample's law still counts every value of the
+// 360² runs. The samples repeat every 40 (steps of 9°), so each run's count is that of its
+// first 40 samples, each as often as it recurs.
+TEST(DrawnPhase, SampleLawOfADrawnPhaseBesideAConstant)
+{
+    const int length = 80000;
+    std::array<TGenerator, 10> g {};
+    g[2] = harmonic(1.0, 2.5, 0.0, true);
+    g[7] = harmonic(0.6, 0.0, 0.0, true);
+    for (TGenerator &x : g)
+        x.SamplingPeriod = 0.01;
+    const double gain = -1.5;
+    const TBenchTheory theory = ComputeBenchTheory(g, gain, length);
+    const double omega = 2.0 * 3.141592653589793 * 2.5 * 0.01;
+    const std::array<double, 5> levels = {-2.30017, -1.22952, 0.00013, 0.80088, 2.2001};
+    std::array<long double, levels.size()> below {};
+    for (int r = 0; r < 360; ++r) {
+        for (int s = 0; s < 360; ++s) {
+            const double constant = 0.6 * std::cos(RandomPhaseRadians(s));
+            std::array<double, levels.size()> count {};
+            for (int k = 0; k < 40; ++k) {
+                const double x = gain * (std::cos(omega * k + RandomPhaseRadians(r)) + constant);
+                const double recurs = (length - k + 39) / 40;
+                for (std::size_t i = 0; i < levels.size(); ++i)
+                    count[i] += x <= levels[i] ? recurs : 0.0;
+            }
+            for (std::size_t i = 0; i < levels.size(); ++i) {
+                below[i] += RandomPhaseProbability(r) * RandomPhaseProbability(s) * count[i]
+                    / length;
+            }
+        }
+    }
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        EXPECT_NEAR(theory.SampleLaw.Cdf(levels[i]), static_cast<double>(below[i]), 1e-12)
+            << levels[i];
+    }
+}
 } // namespace
